@@ -1,0 +1,22 @@
+#pragma once
+// The subcommands of zorvane-cli. Each takes its argv (argv[0] is the
+// subcommand's name) and returns the exit status.
+
+#include "app/cli_options.h"
+
+namespace zorvane::cli {
+
+int RunCli(int argc, char** argv, Io io);
+
+int GlyphsCommand(int argc, char** argv, Io io);
+int FontsCommand(int argc, char** argv, Io io);
+int PictureCommand(int argc, char** argv, Io io);
+int LibraryCommand(int argc, char** argv, Io io);
+int PreviewCommand(int argc, char** argv, Io io);
+
+// Shared steps: the text as GBK, refusing characters without a GBK code.
+bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* what);
+// Applies the RENDER offsets to every slot and checks the face exists.
+bool PrepareRender(RenderChoice& render, class GlyphTable& table, class FontRasterizer& rasterizer, Io io);
+
+}  // namespace zorvane::cli

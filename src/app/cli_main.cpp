@@ -1,0 +1,9 @@
+#include <iostream>
+
+#include "app/cli_commands.h"
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    return zorvane::cli::RunCli(argc, argv, {std::cout, std::cerr});
+}

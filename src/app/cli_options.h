@@ -1,0 +1,77 @@
+#pragma once
+// Option parsing shared by the subcommands of zorvane-cli (getopt_long).
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options/glyph_options.h"
+#include "render/font_spec.h"
+#include "render/glyph_table.h"
+
+namespace zorvane::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// How the characters are drawn (RENDER options). Texts already GBK.
+struct RenderChoice {
+    FontSpec font;
+    GlyphMargins margins;
+    std::optional<LockedSize> lock;
+    int xOffset = 0;
+    int yOffset = 0;
+    bool fontGiven = false;
+};
+
+// Everything a subcommand may be given.
+struct Parsed {
+    std::string command;
+    RenderChoice render;
+    GlyphDataOptions format;
+    std::string output;       // -o
+    std::string index;        // --index
+    std::string text;         // --text, UTF-8 as given
+    bool textGiven = false;
+    std::string textFile;     // --text-file
+    std::string table;        // --table gb2312|ascii
+    bool binary = false;
+    bool filter = false;
+    bool sort = false;
+    int pixel = 8;            // --pixel
+    std::string picture;      // --picture
+    std::vector<std::string> positional;
+    bool help = false;
+};
+
+// Which option groups a subcommand takes.
+enum Groups : unsigned {
+    kRender = 1,
+    kFormat = 2,
+    kOutput = 4,
+    kIndex = 8,
+    kLibrary = 16,
+    kPreview = 32,
+};
+
+const char* UsageLine(const std::string& command);
+void PrintHelp(std::ostream& out, const std::string& command);
+
+// Parses argv of a subcommand (argv[0] is the subcommand's name). Returns an
+// exit status when parsing ended the run (usage error, failure reading
+// --settings), after printing the message; nullopt when the command may go on.
+std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& parsed, Io io);
+
+// Prints "zorvane-cli: <what>" and returns exit status 1.
+int Fail(Io io, const std::string& message);
+// Prints the problem and the usage line and returns exit status 2.
+int Usage(Io io, const std::string& command, const std::string& message);
+
+}  // namespace zorvane::cli

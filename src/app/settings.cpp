@@ -1,0 +1,102 @@
+#include "app/settings.h"
+
+// GBK bytes go through untouched; the store must not reinterpret them.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "encode/save.h"
+#include "render/gbk.h"
+
+namespace zorvane {
+
+std::string SettingsPathFor(const std::string& executablePath)
+{
+    return ChangeExtension(executablePath, ".INI");
+}
+
+struct SettingsStore::Impl {
+    std::string path;
+    CSimpleIniA ini{false, false, false};  // MBCS bytes, unique keys, no multi-line
+};
+
+SettingsStore::SettingsStore(std::string path) : impl_(std::make_unique<Impl>())
+{
+    impl_->path = std::move(path);
+    impl_->ini.SetSpaces(false);  // key=value, as the classic profile API writes
+    impl_->ini.SetQuotes(true);   // keeps the blank of "DB " across a restart
+    std::ifstream in(impl_->path, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    const std::string data = buf.str();
+    if (impl_->ini.LoadData(data.data(), data.size()) < 0)
+        impl_->ini.Reset();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+namespace {
+std::string G(const char* utf8) { return Gbk(utf8); }
+}  // namespace
+
+long SettingsStore::GetInt(const char* section, const char* key, long def) const
+{
+    return impl_->ini.GetLongValue(G(section).c_str(), G(key).c_str(), def);
+}
+
+bool SettingsStore::GetBool(const char* section, const char* key, bool def) const
+{
+    return impl_->ini.GetBoolValue(G(section).c_str(), G(key).c_str(), def);
+}
+
+std::string SettingsStore::GetString(const char* section, const char* key,
+                                     const std::string& def) const
+{
+    const char* v = impl_->ini.GetValue(G(section).c_str(), G(key).c_str(), nullptr);
+    return v ? std::string(v) : def;
+}
+
+void SettingsStore::SetInt(const char* section, const char* key, long value)
+{
+    impl_->ini.SetLongValue(G(section).c_str(), G(key).c_str(), value);
+}
+
+void SettingsStore::SetBool(const char* section, const char* key, bool value)
+{
+    // 1 and 0, as the classic profile API writes them; GetBool reads both.
+    impl_->ini.SetLongValue(G(section).c_str(), G(key).c_str(), value ? 1 : 0);
+}
+
+void SettingsStore::SetString(const char* section, const char* key, const std::string& value)
+{
+    // Quote values that the reader would otherwise trim or unquote, so every
+    // affix reads back exactly as it was written.
+    const auto space = [](char c) { return c == ' ' || c == '\t'; };
+    const bool quote = !value.empty() &&
+                       (space(value.front()) || space(value.back()) ||
+                        (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    const std::string stored = quote ? '"' + value + '"' : value;
+    impl_->ini.SetValue(G(section).c_str(), G(key).c_str(), stored.c_str());
+}
+
+Status SettingsStore::Save() const
+{
+    std::string data;
+    if (impl_->ini.Save(data) < 0)
+        return Status::Fail(impl_->path + ": cannot build the settings text");
+    // The profile format is CR LF text.
+    std::string crlf;
+    crlf.reserve(data.size() + data.size() / 16);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))
+            crlf += '\r';
+        crlf += data[i];
+    }
+    return SaveFile(impl_->path, crlf);
+}
+
+}  // namespace zorvane

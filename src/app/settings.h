@@ -1,0 +1,42 @@
+#pragma once
+// The settings file: an INI file beside the executable, GBK text. Each window
+// opens it for one pass over its section and releases it at once.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/status.h"
+
+namespace zorvane {
+
+// The executable's path with its extension replaced by ".INI".
+std::string SettingsPathFor(const std::string& executablePath);
+
+class SettingsStore {
+public:
+    // Reads path; a missing, unreadable or malformed file reads as empty, so
+    // every value takes its default.
+    explicit SettingsStore(std::string path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Section and key names are UTF-8 here and GBK in the file; string values
+    // are GBK bytes both ways.
+    long GetInt(const char* section, const char* key, long def) const;
+    bool GetBool(const char* section, const char* key, bool def) const;
+    std::string GetString(const char* section, const char* key, const std::string& def) const;
+    void SetInt(const char* section, const char* key, long value);
+    void SetBool(const char* section, const char* key, bool value);
+    void SetString(const char* section, const char* key, const std::string& value);
+
+    // Writes the whole file back (atomically); keys of other sections stay.
+    Status Save() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,155 @@
+#include "encode/save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace zorvane {
+
+std::string ChangeExtension(std::string_view name, std::string_view ext)
+{
+    // "\" and ":" are kept as delimiters so names typed the old way behave.
+    const std::size_t slash = name.find_last_of("/\\:");
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = name.rfind('.');
+    std::string out(name);
+    if (dot != std::string_view::npos && dot >= start)
+        out.resize(dot);
+    out += ext;
+    return out;
+}
+
+GlyphFileNames GlyphDataFileNames(std::string_view name, SaveFilter filter)
+{
+    GlyphFileNames names;
+    names.data = filter == SaveFilter::TextFiles ? ChangeExtension(name, ".TXT") : std::string(name);
+    // Built from the name as given, extension included.
+    names.index = std::string(name) + "_index.TXT";
+    return names;
+}
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+}  // namespace
+
+namespace {
+
+struct TempFile {
+    std::string path;
+    std::string tmp;
+};
+
+// Writes bytes to a new temporary file beside path; nothing is renamed yet.
+Status WriteTemp(const std::string& path, std::string_view bytes, TempFile& out)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    if (path.empty())
+        return Status::Fail("no file name given");
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        return Status::Fail(path + ": is a folder");
+
+    fs::path dir = target.parent_path();
+    if (dir.empty())
+        dir = ".";
+    // Keep the mode of a file we replace; new files get 0666 less the umask.
+    struct stat st {};
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(rng()));
+        tmp = (dir / ("." + target.filename().string() + suffix)).string();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return Status::Fail(path + ": cannot write: " + Reason(errno));
+    }
+    if (fd < 0)
+        return Status::Fail(path + ": cannot create a temporary file");
+
+    const auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return Status::Fail(path + ": cannot write: " + Reason(err));
+    };
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (existed && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return fail(errno);
+    // A full disk may only show at fsync or close on some file systems.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return Status::Fail(path + ": cannot write: " + Reason(err));
+    }
+    out = {path, tmp};
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status SaveFiles(const std::vector<FileToSave>& files)
+{
+    std::vector<TempFile> temps;
+    const auto discard = [&] {
+        for (const TempFile& t : temps)
+            ::unlink(t.tmp.c_str());
+    };
+    for (const FileToSave& f : files) {
+        TempFile t;
+        if (Status s = WriteTemp(f.path, f.bytes, t); !s) {
+            discard();
+            return s;
+        }
+        temps.push_back(std::move(t));
+    }
+    for (std::size_t i = 0; i < temps.size(); ++i) {
+        if (::rename(temps[i].tmp.c_str(), temps[i].path.c_str()) != 0) {
+            const int err = errno;
+            for (std::size_t k = i; k < temps.size(); ++k)
+                ::unlink(temps[k].tmp.c_str());
+            return Status::Fail(temps[i].path + ": cannot write: " + Reason(err));
+        }
+    }
+    return Status::Ok();
+}
+
+Status SaveFile(const std::string& path, std::string_view bytes)
+{
+    return SaveFiles({{path, bytes}});
+}
+
+Status SaveGlyphData(const GlyphFileNames& names, std::string_view dataBytes,
+                     const std::string* indexBytes)
+{
+    if (Status s = SaveFile(names.data, dataBytes); !s)
+        return s;  // the index file is not written after a failed data file
+    if (indexBytes)
+        return SaveFile(names.index, *indexBytes);
+    return Status::Ok();
+}
+
+}  // namespace zorvane

@@ -1,0 +1,44 @@
+#pragma once
+// Draws characters with FreeType in 1-bit mono, faces found through
+// fontconfig. FreeType stays inside the .cpp: no FT_ type leaks out.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/status.h"
+#include "render/bitmap.h"
+#include "render/font_spec.h"
+
+namespace zorvane {
+
+class FontRasterizer {
+public:
+    FontRasterizer();
+    ~FontRasterizer();
+    FontRasterizer(const FontRasterizer&) = delete;
+    FontRasterizer& operator=(const FontRasterizer&) = delete;
+
+    // Draws one character (1 or 2 GBK bytes) in black into target with the
+    // top-left of its character cell at (x, y), clipped to the bitmap. A face
+    // that is not installed is substituted and a character the face lacks is
+    // drawn from the 宋体 stand-ins, both silently, as users expect of a font
+    // dialog. Fails only when FreeType itself fails on a font file.
+    Status DrawChar(Bitmap& target, std::string_view gbkChar, const FontSpec& spec, int x, int y);
+
+    // Whether spec's face (or font file) can be used as named; the command
+    // line refuses an unknown face instead of substituting it.
+    Status CheckFace(const FontSpec& spec);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The installed faces as a font chooser offers them, UTF-8, sorted, no
+// duplicates: the Chinese family name where the font has one. "宋体" is listed
+// when one of its stand-ins is installed.
+std::vector<std::string> ListFaceNames();
+
+}  // namespace zorvane

@@ -1,0 +1,139 @@
+#include "render/gbk.h"
+
+#include <iconv.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+
+namespace zorvane {
+namespace {
+
+// One converter per direction and thread; iconv_open is not free.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get()
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// Length of the UTF-8 sequence starting at p (1 when malformed).
+std::size_t Utf8Length(std::string_view s, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    return at + n <= s.size() ? n : 1;
+}
+
+unsigned DecodeUtf8(std::string_view s)
+{
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    switch (s.size()) {
+    case 2: return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    case 3: return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    case 4:
+        return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) |
+               (b(3) & 0x3Fu);
+    default: return b(0);
+    }
+}
+
+}  // namespace
+
+Result<std::string> Utf8ToGbk(std::string_view utf8)
+{
+    thread_local Converter conv("CP936", "UTF-8");
+    if (!conv.valid())
+        return Status::Fail("the system's iconv has no CP936 converter");
+    std::string out;
+    out.resize(utf8.size() * 2 + 4);
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    iconv_t cd = conv.get();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
+            break;
+        const std::size_t at = static_cast<std::size_t>(in - utf8.data());
+        if (errno == E2BIG) {  // cannot happen with 2x room, but stay correct
+            const std::size_t used = out.size() - dstLeft;
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            dstLeft = out.size() - used;
+            continue;
+        }
+        const std::size_t len = Utf8Length(utf8, at);
+        const std::string_view ch = utf8.substr(at, len);
+        const unsigned cp = DecodeUtf8(ch);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", cp);
+        if (errno == EINVAL || (len == 1 && static_cast<unsigned char>(ch[0]) >= 0x80))
+            return Status::Fail("invalid UTF-8 at byte " + std::to_string(at));
+        return Status::Fail("the character \"" + std::string(ch) + "\" (" + code +
+                            ") has no GBK code");
+    }
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string GbkToUtf8(std::string_view gbk)
+{
+    thread_local Converter conv("UTF-8", "CP936");
+    std::string out;
+    if (!conv.valid())
+        return out;
+    out.reserve(gbk.size() * 3 / 2 + 4);
+    char buf[16];
+    ForEachGbkChar(gbk, [&](std::size_t at, std::size_t n) {
+        char* in = const_cast<char*>(gbk.data() + at);
+        std::size_t inLeft = n;
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        if (iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
+            inLeft != 0)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(buf, sizeof buf - dstLeft);
+    });
+    return out;
+}
+
+std::string Gbk(std::string_view utf8Literal)
+{
+    auto r = Utf8ToGbk(utf8Literal);
+    assert(r.ok());
+    return r.ok() ? std::move(r.value()) : std::string();
+}
+
+std::vector<std::string> SplitGbk(std::string_view gbk)
+{
+    std::vector<std::string> chars;
+    chars.reserve(gbk.size());
+    ForEachGbkChar(gbk, [&](std::size_t at, std::size_t n) { chars.emplace_back(gbk.substr(at, n)); });
+    return chars;
+}
+
+std::size_t LastGbkCharLength(std::string_view gbk)
+{
+    std::size_t last = 0;
+    ForEachGbkChar(gbk, [&](std::size_t, std::size_t n) { last = n; });
+    return last;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,50 @@
+#pragma once
+// Code page 936 (GBK) is the program's text encoding; the GUI and the command
+// line speak UTF-8, so every text crosses this boundary exactly once.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/status.h"
+
+namespace zorvane {
+
+// The input box holds at most this many GBK bytes; 100 or more is refused.
+inline constexpr std::size_t kMaxTextBytes = 99;
+inline constexpr const char* kTooLongMessageUtf8 =
+    "超出最大字符长度,请使用导入文本生成按钮来完成您的工作...";
+
+// UTF-8 -> GBK. Fails naming the first character that has no GBK code (or the
+// offset of invalid UTF-8); never substitutes '?'.
+Result<std::string> Utf8ToGbk(std::string_view utf8);
+// GBK -> UTF-8. Bytes that form no GBK character (a lone lead byte) become
+// U+FFFD, so a display never fails.
+std::string GbkToUtf8(std::string_view gbk);
+// Same as Utf8ToGbk for text known to be GBK-safe (program literals); aborts
+// in debug builds otherwise.
+std::string Gbk(std::string_view utf8Literal);
+
+// The program's character rule: a byte >= 0x80 starts a two-byte character
+// (one byte when it is the last); every other byte is a character of its own.
+std::vector<std::string> SplitGbk(std::string_view gbk);
+// Calls f(offset, length) for each character, without allocating.
+template <class F>
+void ForEachGbkChar(std::string_view gbk, F&& f)
+{
+    std::size_t i = 0;
+    while (i < gbk.size()) {
+        const std::size_t n =
+            (static_cast<unsigned char>(gbk[i]) >= 0x80 && i + 1 < gbk.size()) ? 2 : 1;
+        f(i, n);
+        i += static_cast<unsigned char>(gbk[i]) >= 0x80 ? 2 : 1;
+    }
+}
+
+// True when the text fits the input box (at most kMaxTextBytes bytes).
+inline bool FitsInputBox(std::string_view gbk) { return gbk.size() <= kMaxTextBytes; }
+
+// Byte length of the last character (0 for an empty string).
+std::size_t LastGbkCharLength(std::string_view gbk);
+
+}  // namespace zorvane

@@ -1,0 +1,65 @@
+#pragma once
+// The GlyphTable: 100 slots, each a glyph bitmap, a scratch bitmap for the
+// transforms and the slot's drawing offsets, plus the characters in use.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/status.h"
+#include "render/bitmap.h"
+#include "render/font_spec.h"
+
+namespace zorvane {
+
+class FontRasterizer;
+
+inline constexpr int kSlotCount = 100;
+inline constexpr int kMarginLimit = 512;
+
+struct GlyphSlot {
+    Bitmap glyph;
+    Bitmap scratch;
+    // Belong to the slot position, not the character: they survive re-renders.
+    std::int32_t xOffset = 0;
+    std::int32_t yOffset = 0;
+};
+
+struct GlyphTable {
+    // Entry i is the GBK text of slot i: one character (1 or 2 bytes), or in
+    // graphics mode the picture's file name.
+    std::vector<std::string> texts;
+    std::array<GlyphSlot, kSlotCount> slots;
+
+    int count() const { return static_cast<int>(texts.size()); }
+};
+
+struct GlyphMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct LockedSize {
+    int width = 16;
+    int height = 16;
+};
+
+// Size of the glyph of a character of charBytes bytes (1 or 2). With lock set
+// the margins do not count. Negative results become 0.
+std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMargins& margins,
+                              const LockedSize* lock);
+
+// Re-renders the whole table from gbkText: splits it into characters, sizes
+// and clears each slot's glyph and draws its character at (x offset + left
+// margin, y offset + top margin). font.charset is left at the last glyph's
+// value. lock is null while the size is not locked. Fails, leaving the table
+// empty, when the text has more than 100 characters or a font file fails.
+Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
+                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer);
+
+}  // namespace zorvane
