@@ -6,37 +6,6 @@
 
 namespace zorvane::cli {
 
-namespace {
-
-// Until their subsystems land, these parse their options and say so.
-int NotYet(int argc, char** argv, Io io, const char* command, unsigned groups)
-{
-    Parsed p;
-    p.command = command;
-    if (auto status = ParseArgs(argc, argv, groups, p, io))
-        return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
-    return Fail(io, std::string(command) + ": not available in this build");
-}
-
-}  // namespace
-
-int PictureCommand(int argc, char** argv, Io io)
-{
-    return NotYet(argc, argv, io, "picture", kFormat | kOutput | kIndex);
-}
-int LibraryCommand(int argc, char** argv, Io io)
-{
-    return NotYet(argc, argv, io, "library", kRender | kFormat | kOutput | kIndex | kLibrary);
-}
-int PreviewCommand(int argc, char** argv, Io io)
-{
-    return NotYet(argc, argv, io, "preview", kRender | kOutput | kPreview);
-}
-
 int RunCli(int argc, char** argv, Io io)
 {
     if (argc < 2)
