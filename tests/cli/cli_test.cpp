@@ -1,0 +1,161 @@
+// The command-line tool, run in-process: exit codes, messages, files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/cli_commands.h"
+#include "render/gbk.h"
+#include "support/test_util.h"
+
+namespace zorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "zorvane-cli");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::RunCli(static_cast<int>(args.size()), argv.data(), {out, err});
+    return {code, out.str(), err.str()};
+}
+
+// Zero-width glyphs make the layout independent of any font.
+const std::vector<std::string> kNoDots = {"--lock", "0,16"};
+
+// The subcommand, then extra, then the rest of args.
+std::vector<std::string> With(const std::vector<std::string>& extra, std::vector<std::string> args)
+{
+    args.insert(args.begin() + 1, extra.begin(), extra.end());
+    return args;
+}
+
+TEST(Cli, UsageErrorsExitTwoWithTheUsageLine)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"glyphs"},
+        {"glyphs", "--bogus", "A"},
+        {"glyphs", "--width", "257", "A"},
+        {"glyphs", "--width", "ten", "A"},
+        {"glyphs", "--margins", "1,2,3", "A"},
+        {"glyphs", "--margins", "0,0,0,513", "A"},
+        {"glyphs", "--changeorder", "4", "A"},
+        {"glyphs", "--digicount", "0", "A"},
+        {"glyphs", "--preset", "z80", "A"},
+        {"glyphs", "--font"},
+        {"glyphs", "A", "B"},
+        {"library", "--table", "big5", "-o", "x"},
+        {"preview", "--pixel", "2", "A", "-o", "x.png"},
+    };
+    for (const auto& args : cases) {
+        const CliRun r = Cli(args);
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_EQ(r.code, 2) << joined << "\n" << r.err;
+        EXPECT_NE(r.err.find("usage: zorvane-cli"), std::string::npos) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined;
+    }
+}
+
+TEST(Cli, HelpAndVersion)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"glyphs", "--help"}, {"library", "--help"}, {"--version"}}) {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_FALSE(r.out.empty());
+    }
+    EXPECT_NE(Cli({"--help"}).out.find("--digicount N"), std::string::npos);
+}
+
+TEST(Cli, TextOf100BytesIsRefusedWithTheBoxMessage)
+{
+    std::string utf8;
+    for (int i = 0; i < 50; ++i)
+        utf8 += "中";
+    const CliRun r = Cli({"glyphs", utf8});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(kTooLongMessageUtf8), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(Cli(With(kNoDots, {"glyphs", std::string(99, 'a')})).code, 0);
+}
+
+TEST(Cli, CharacterWithoutGbkCodeIsNamed)
+{
+    CliRun r = Cli({"glyphs", "A😀"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("😀"), std::string::npos) << r.err;
+    r = Cli({"glyphs", "--lineprefix", "€€😀", "A"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--lineprefix"), std::string::npos) << r.err;
+}
+
+TEST(Cli, GlyphsWritesTheOutputAreaAndTheIndexFile)
+{
+    test::TempDir dir;
+    const std::string out = dir / "lcd.h";
+    const std::string index = dir / "lcd.h_index.TXT";
+    CliRun r = Cli({"glyphs", "--lock", "0,16", "--simpformat", "0", "--indexcount=1", "-o", out,
+                 "--index", index, "中A"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(test::SameBytes(Gbk(" 中(0)\r\n A(1)\r\n\r\n\r\n"
+                                    "/* (0 X 16 , 宋体 ) */\r\n\r\n"
+                                    "/* (0 X 16 , 宋体 ) */\r\n\r\n\r\n"),
+                                test::ReadFile(out)));
+    EXPECT_TRUE(test::SameBytes(Gbk(" 中(0)\r\n A(1)\r\n\r\n"), test::ReadFile(index)));
+
+    // Without -o the same bytes go to standard output.
+    r = Cli({"glyphs", "--lock", "0,16", "--simpformat", "0", "--indexcount=1", "中A"});
+    EXPECT_EQ(r.out, test::ReadFile(out));
+}
+
+TEST(Cli, FailedWriteExitsOneAndWritesNothing)
+{
+    test::TempDir dir;
+    const std::string index = dir / "index.TXT";
+    const std::string out = dir / "missing/out.TXT";
+    const CliRun r = Cli(With(kNoDots, {"glyphs", "-o", out, "--index", index, "A"}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(out), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(index));
+}
+
+TEST(Cli, FormatOptionsApplyInTheirOrder)
+{
+    test::TempDir dir;
+    const std::string ini = dir / "z.INI";
+    // Settings with custom affixes; flags given afterwards still win.
+    test::WriteFile(ini, Gbk("[Option]\r\n自定义格式=1\r\n行前缀=\".db \"\r\n行后缀=!\r\n"
+                             "输出数制=1\r\n精简格式=0\r\n"));
+    CliRun r = Cli(With(kNoDots, {"glyphs", "--settings", ini, "--linepostfix=", "A"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("/* (0 X 16 , "), std::string::npos) << r.out;  // 精简格式 off
+
+    // A preset follows the final number base, as the dialog's does.
+    r = Cli({"glyphs", "--lock", "16,8", "--preset", "c51", "--hexdecdot", "1", "--digicount", "2",
+             "A"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("{0,0},\r\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("},/*\"A\",0*/"), std::string::npos) << r.out;
+
+    EXPECT_EQ(Cli({"glyphs", "--settings", dir / "absent.INI", "A"}).code, 1);
+}
+
+}  // namespace
+}  // namespace zorvane
