@@ -90,7 +90,7 @@ int GlyphsCommand(int argc, char** argv, Io io)
     header.italic = p.render.font.italic != 0;
     header.bold = p.render.font.bold();
     header.underline = p.render.font.underline != 0;
-    const std::string data = JoinLinesCrLf(EncodeGlyphs(*table, p.format, header));
+    const std::string data = EncodeGlyphsText(*table, p.format, header);
     std::string index;
     if (!p.index.empty())
         index = JoinLinesCrLf(BuildIndexLines(table->texts, p.format.indexcount));

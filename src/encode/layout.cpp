@@ -1,6 +1,7 @@
 #include "encode/layout.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "render/gbk.h"
 
@@ -64,58 +65,151 @@ std::string HeaderLine(int width, int height, int changeorder, const HeaderInfo&
 
 }  // namespace
 
-void AppendGlyphBlock(std::vector<std::string>& lines, const std::string& charText, int index,
-                      const std::uint8_t* bytes, std::size_t count, int width, int height,
-                      const GlyphDataOptions& options, const HeaderInfo& header)
+ValueTokens::ValueTokens(const GlyphDataOptions& options)
+{
+    const Affixes& a = options.affixes;
+    // Closing a line drops the separator after its last value. Removing a
+    // whole trailing character keeps a double-byte suffix from being split.
+    const std::size_t trim = LastGbkCharLength(a.numpostfix);
+    text.reserve(256 * (a.numprefix.size() + a.numpostfix.size() + 3));
+    for (unsigned v = 0; v < 256; ++v) {
+        offset[v] = static_cast<std::uint32_t>(text.size());
+        text += a.numprefix;
+        AppendValue(text, v, options.hexdecdot);
+        lastLength[v] = static_cast<std::uint32_t>(text.size() - offset[v] + a.numpostfix.size());
+        lastLength[v] -= static_cast<std::uint32_t>(std::min<std::size_t>(trim, lastLength[v]));
+        text += a.numpostfix;
+    }
+    offset[256] = static_cast<std::uint32_t>(text.size());
+}
+
+void AppendGlyphBlockText(std::string& out, const std::string& charText, int index,
+                          const std::uint8_t* bytes, std::size_t count, int width, int height,
+                          const GlyphDataOptions& options, const HeaderInfo& header,
+                          const ValueTokens& tokens)
 {
     const Affixes& a = options.affixes;
     const std::size_t perLine = static_cast<std::size_t>(SaneCount(options.digicount));
     const std::string comment =
         a.statprefix + charText + a.statpostfix + std::to_string(index) + a.postfix;
-    // Closing a line drops the separator after its last value. Removing a
-    // whole trailing character keeps a double-byte suffix from being split.
-    const std::size_t trim = LastGbkCharLength(a.numpostfix);
+    const std::size_t lines = (count + perLine - 1) / perLine;
+    std::size_t maxToken = 0;
+    for (int v = 0; v < 256; ++v)
+        maxToken = std::max<std::size_t>(maxToken, tokens.offset[v + 1] - tokens.offset[v]);
 
-    std::string line = a.lineprefix;
-    std::size_t inLine = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        line += a.numprefix;
-        AppendValue(line, bytes[i], options.hexdecdot);
-        line += a.numpostfix;
-        if (++inLine == perLine || i + 1 == count) {
-            line.resize(line.size() - std::min(trim, line.size()));
-            line += a.linepostfix;
-            if (i + 1 == count)
-                line += comment;
-            lines.push_back(std::move(line));
-            line = a.lineprefix;
-            inLine = 0;
+    // Values are copied into room reserved up front; short tokens go as one
+    // fixed 16-byte copy, which is much cheaper than an append per value.
+    constexpr std::size_t kSlack = 16;
+    const std::size_t bound = lines * (a.lineprefix.size() + a.linepostfix.size() + 2) +
+                              count * maxToken + comment.size() + kSlack;
+    std::size_t at = out.size();
+    out.resize(at + bound);
+    char* base = out.data();
+    const char* tok = tokens.text.data();
+    const auto put = [&](const std::string& s) {
+        std::memcpy(base + at, s.data(), s.size());
+        at += s.size();
+    };
+    const bool fast = maxToken <= kSlack && tokens.text.size() >= kSlack;
+    for (std::size_t i = 0; i < count; i += perLine) {
+        const std::size_t end = std::min(count, i + perLine);
+        put(a.lineprefix);
+        for (std::size_t j = i; j + 1 < end; ++j) {
+            const unsigned v = bytes[j];
+            const std::size_t len = tokens.offset[v + 1] - tokens.offset[v];
+            // The fixed copy may read past the token's end, never past the
+            // table: the reads stay inside tokens.text when it is long enough.
+            if (fast && tokens.offset[v] + kSlack <= tokens.text.size())
+                std::memcpy(base + at, tok + tokens.offset[v], kSlack);
+            else
+                std::memcpy(base + at, tok + tokens.offset[v], len);
+            at += len;
         }
+        // The last value of a line loses its separator (the trim is at most
+        // the suffix, so it never reaches the value).
+        const unsigned last = bytes[end - 1];
+        std::memcpy(base + at, tok + tokens.offset[last], tokens.lastLength[last]);
+        at += tokens.lastLength[last];
+        put(a.linepostfix);
+        if (end == count)
+            put(comment);
+        base[at++] = '\r';
+        base[at++] = '\n';
     }
-    if (!options.simpformat)
-        lines.push_back(HeaderLine(width, height, options.changeorder, header));
+    out.resize(at);
+    if (!options.simpformat) {
+        out += HeaderLine(width, height, options.changeorder, header);
+        out += "\r\n";
+    }
     if (!options.shortformat)
-        lines.emplace_back();
+        out += "\r\n";
+}
+
+void AppendGlyphBlock(std::vector<std::string>& lines, const std::string& charText, int index,
+                      const std::uint8_t* bytes, std::size_t count, int width, int height,
+                      const GlyphDataOptions& options, const HeaderInfo& header)
+{
+    std::string text;
+    AppendGlyphBlockText(text, charText, index, bytes, count, width, height, options, header,
+                         ValueTokens(options));
+    std::vector<std::string> split = SplitCrLfLines(text);
+    lines.insert(lines.end(), std::make_move_iterator(split.begin()),
+                 std::make_move_iterator(split.end()));
+}
+
+std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& options,
+                             const HeaderInfo& header)
+{
+    // The scan mode picks the whole run; an unknown one writes nothing at all.
+    if (options.changeorder < kColumnWise || options.changeorder > kRowColumnWise)
+        return {};
+    const int n = std::min(table.count(), kSlotCount);
+    std::size_t bytesTotal = 0;
+    for (int i = 0; i < n; ++i) {
+        const Bitmap& g = table.slots[static_cast<std::size_t>(i)].glyph;
+        bytesTotal += ScanByteCount(g.width(), g.height(), options.changeorder);
+    }
+    const ValueTokens tokens(options);
+    std::string out;
+    out.reserve(bytesTotal * (tokens.text.size() / 256 + 1) + 64 * static_cast<std::size_t>(n) + 256);
+    for (const std::string& line : BuildIndexLines(table.texts, options.indexcount)) {
+        out += line;
+        out += "\r\n";
+    }
+    out += options.affixes.paraprefix;
+    out += "\r\n";
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < n; ++i) {
+        const Bitmap& glyph = table.slots[static_cast<std::size_t>(i)].glyph;
+        bytes.clear();
+        ScanGlyphInto(glyph, options.scan(), bytes);
+        AppendGlyphBlockText(out, table.texts[static_cast<std::size_t>(i)], i, bytes.data(),
+                             bytes.size(), glyph.width(), glyph.height(), options, header, tokens);
+    }
+    out += options.affixes.parapostfix;
+    out += "\r\n";
+    return out;
 }
 
 std::vector<std::string> EncodeGlyphs(const GlyphTable& table, const GlyphDataOptions& options,
                                       const HeaderInfo& header)
 {
-    // The scan mode picks the whole run; an unknown one writes nothing at all.
-    if (options.changeorder < kColumnWise || options.changeorder > kRowColumnWise)
-        return {};
-    std::vector<std::string> lines = BuildIndexLines(table.texts, options.indexcount);
-    lines.push_back(options.affixes.paraprefix);
-    std::vector<std::uint8_t> bytes;
-    const int n = std::min(table.count(), kSlotCount);
-    for (int i = 0; i < n; ++i) {
-        const Bitmap& glyph = table.slots[static_cast<std::size_t>(i)].glyph;
-        bytes.clear();
-        ScanGlyphInto(glyph, options.scan(), bytes);
-        AppendGlyphBlock(lines, table.texts[static_cast<std::size_t>(i)], i, bytes.data(),
-                         bytes.size(), glyph.width(), glyph.height(), options, header);
+    return SplitCrLfLines(EncodeGlyphsText(table, options, header));
+}
+
+std::vector<std::string> SplitCrLfLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 2;
     }
-    lines.push_back(options.affixes.parapostfix);
     return lines;
 }
 

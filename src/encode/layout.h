@@ -3,7 +3,9 @@
 // glyph's data lines with its comment, header and empty line, then the
 // paragraph suffix line. All texts GBK.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "options/glyph_options.h"
@@ -27,15 +29,36 @@ std::vector<std::string> BuildIndexLines(const std::vector<std::string>& texts, 
 // Value text of one byte: two upper-case hex digits or plain decimal.
 void AppendValue(std::string& out, unsigned value, int hexdecdot);
 
+// The value texts of all 256 bytes with their affixes, built once per run:
+// laying out is then one copy per value.
+struct ValueTokens {
+    explicit ValueTokens(const GlyphDataOptions& options);
+    std::string text;              // numprefix value numpostfix, for 0..255
+    std::uint32_t offset[257];     // token v is text[offset[v], offset[v + 1])
+    std::uint32_t lastLength[256]; // the token as the last value of a line
+};
+
+// Appends one glyph's block (data lines with the comment on the last, the
+// header, the empty line) as CR LF text.
+void AppendGlyphBlockText(std::string& out, const std::string& charText, int index,
+                          const std::uint8_t* bytes, std::size_t count, int width, int height,
+                          const GlyphDataOptions& options, const HeaderInfo& header,
+                          const ValueTokens& tokens);
+
 // Lays out the data lines of one glyph (already scanned) into lines.
 void AppendGlyphBlock(std::vector<std::string>& lines, const std::string& charText, int index,
                       const std::uint8_t* bytes, std::size_t count, int width, int height,
                       const GlyphDataOptions& options, const HeaderInfo& header);
 
-// The whole output area as lines, in the order the user sees them.
+// The whole output area as a text file holds it: CR LF after every line.
+std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& options,
+                             const HeaderInfo& header);
+// The same as lines.
 std::vector<std::string> EncodeGlyphs(const GlyphTable& table, const GlyphDataOptions& options,
                                       const HeaderInfo& header);
 
+// Splits CR LF text into its lines (no empty line after the last CR LF).
+std::vector<std::string> SplitCrLfLines(std::string_view text);
 // Lines joined as a text file writes them: CR LF after every line.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 

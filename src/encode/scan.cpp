@@ -1,5 +1,9 @@
 #include "encode/scan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zorvane {
 
 std::size_t ScanByteCount(int width, int height, int changeorder)
@@ -36,33 +40,136 @@ bool LocateDot(int width, int height, int x, int y, const ScanOptions& scan, Dot
     return found;
 }
 
+namespace {
+
+// Bit i of byte i of the result is bit j of byte j of the input and so on:
+// an 8 x 8 bit matrix (byte = row, bit = column) turned so bytes are columns.
+inline std::uint64_t Transpose8x8(std::uint64_t x)
+{
+    std::uint64_t t;
+    t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x = x ^ t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x = x ^ t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x = x ^ t ^ (t << 28);
+    return x;
+}
+
+struct ReverseTable {
+    std::uint8_t v[256];
+    constexpr ReverseTable() : v()
+    {
+        for (int i = 0; i < 256; ++i) {
+            int r = 0;
+            for (int b = 0; b < 8; ++b)
+                if (i & (1 << b))
+                    r |= 0x80 >> b;
+            v[i] = static_cast<std::uint8_t>(r);
+        }
+    }
+};
+constexpr ReverseTable kReverse;
+
+// Packs one row into bytes of 8 dots, bit j = dot 8k + j "set" (its colour
+// differs from paper). Dots past the width are 0.
+void PackRow(const std::uint32_t* row, int width, std::uint32_t paper, std::uint8_t* packed)
+{
+    int x = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i paperv = _mm_set1_epi32(static_cast<int>(paper));
+    for (; x + 8 <= width; x += 8, ++k) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4));
+        const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, paperv))) |
+                         (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, paperv))) << 4);
+        packed[k] = static_cast<std::uint8_t>(~same);
+    }
+#endif
+    for (; x < width; x += 8, ++k) {
+        unsigned byte = 0;
+        const int n = width - x < 8 ? width - x : 8;
+        for (int j = 0; j < n; ++j)
+            byte |= static_cast<unsigned>(row[x + j] != paper) << j;
+        packed[k] = static_cast<std::uint8_t>(byte);
+    }
+}
+
+}  // namespace
+
 void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
 {
+    const int w = glyph.width();
+    const int h = glyph.height();
+    const std::size_t count = ScanByteCount(w, h, scan.changeorder);
+    if (count == 0)
+        return;
     // 阴码 sets a bit for "not white", 阳码 for "not black": for a black and
     // white glyph they are complements, any other colour is 1 under both.
-    const std::uint32_t paper = scan.mirrordot == 1 ? kBlack : kWhite;
-    // Padding is a dark dot: 0 in 阴码, 1 in 阳码.
-    const bool padBit = scan.mirrordot == 1;
-    std::uint8_t weights[8];
-    for (int j = 0; j < 8; ++j)
-        weights[j] = BitWeight(j, scan.orderdot);
+    // Padding past the edge is a dark dot: 0 in 阴码, 1 in 阳码.
+    const bool negative = scan.mirrordot == 1;
+    const std::uint32_t paper = negative ? kBlack : kWhite;
+    const std::uint8_t padAll = negative ? 0xFF : 0x00;
+    // Dots are packed first-dot-in-bit-0, which is the 逆向 byte; 顺向 is its mirror.
+    const std::uint8_t* order = scan.orderdot == 1 ? kReverse.v : nullptr;
 
-    out.reserve(out.size() + ScanByteCount(glyph.width(), glyph.height(), scan.changeorder));
-    const int stride = glyph.width();
-    const std::uint32_t* pixels = glyph.pixels().data();
-    ForEachDotGroup(glyph.width(), glyph.height(), scan.changeorder,
-                    [&](std::size_t, const DotGroup& g) {
-                        const std::ptrdiff_t step = g.dx + static_cast<std::ptrdiff_t>(g.dy) * stride;
-                        const std::uint32_t* p = pixels + g.x0 + static_cast<std::ptrdiff_t>(g.y0) * stride;
-                        unsigned byte = 0;
-                        for (int j = 0; j < g.dots; ++j, p += step)
-                            if (*p != paper)
-                                byte |= weights[j];
-                        if (padBit)
-                            for (int j = g.dots; j < 8; ++j)
-                                byte |= weights[j];
-                        out.push_back(static_cast<std::uint8_t>(byte));
-                    });
+    const std::size_t base = out.size();
+    out.resize(base + count);
+    std::uint8_t* dst = out.data() + base;
+    const int colGroups = (h + 7) / 8;
+    const int rowGroups = (w + 7) / 8;
+
+    // The groups and byte numbers are those of ForEachDotGroup; this visits
+    // them in memory order, 8 dots at a time.
+    thread_local std::vector<std::uint8_t> packed;
+    packed.assign(static_cast<std::size_t>(rowGroups) * h, 0);
+    for (int y = 0; y < h; ++y)
+        PackRow(glyph.Row(y), w, paper, packed.data() + static_cast<std::size_t>(y) * rowGroups);
+
+    if (scan.changeorder == kRowWise || scan.changeorder == kRowColumnWise) {
+        const int lastDots = w - 8 * (rowGroups - 1);
+        const std::uint8_t lastPad = static_cast<std::uint8_t>(padAll & ~((1u << lastDots) - 1u));
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = packed.data() + static_cast<std::size_t>(y) * rowGroups;
+            for (int k = 0; k < rowGroups; ++k) {
+                std::uint8_t byte = row[k];
+                if (k == rowGroups - 1)
+                    byte |= lastPad;
+                if (order)
+                    byte = order[byte];
+                const std::size_t b = scan.changeorder == kRowWise
+                                          ? static_cast<std::size_t>(y) * rowGroups + k
+                                          : static_cast<std::size_t>(k) * h + y;
+                dst[b] = byte;
+            }
+        }
+        return;
+    }
+
+    for (int k = 0; k < colGroups; ++k) {
+        const int dots = h - 8 * k < 8 ? h - 8 * k : 8;
+        for (int kx = 0; kx < rowGroups; ++kx) {
+            std::uint64_t m = 0;
+            for (int j = 0; j < 8; ++j) {
+                const std::uint8_t rowByte =
+                    j < dots ? packed[static_cast<std::size_t>(8 * k + j) * rowGroups + kx] : padAll;
+                m |= static_cast<std::uint64_t>(rowByte) << (8 * j);
+            }
+            m = Transpose8x8(m);
+            const int columns = w - 8 * kx < 8 ? w - 8 * kx : 8;
+            for (int i = 0; i < columns; ++i) {
+                std::uint8_t byte = static_cast<std::uint8_t>(m >> (8 * i));
+                if (order)
+                    byte = order[byte];
+                const int x = 8 * kx + i;
+                const std::size_t b = scan.changeorder == kColumnWise
+                                          ? static_cast<std::size_t>(x) * colGroups + k
+                                          : static_cast<std::size_t>(k) * w + x;
+                dst[b] = byte;
+            }
+        }
+    }
 }
 
 std::vector<std::uint8_t> ScanGlyph(const Bitmap& glyph, const ScanOptions& scan)
