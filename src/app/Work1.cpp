@@ -1,12 +1,1288 @@
 #include "app/Work1.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "app/About.h"
+#include "app/Icons.h"
+#include "app/TxtPlaceholder.h"
+#include "app/UpDown.h"
+#include "app/form_settings.h"
+#include "app/settings.h"
+#include "encode/layout.h"
+#include "encode/save.h"
+#include "options/Dialog_opt.h"
+#include "render/gbk.h"
+#include "view/Dialog_new.h"
+#include "view/LcdPanel.h"
+
+namespace {
+
+// The sizes the width and height boxes accept; the lists offer 3 to 256.
+constexpr int kMaxCharSize = 256;
+// The picture a new graphics-mode table starts with.
+const char* const kUnnamedPicture = "未命名文件";
+const char* const kTypingError = "对不起~可是您打错了:P";
+
+QString FromGbk(const std::string& gbk) { return QString::fromStdString(zorvane::GbkToUtf8(gbk)); }
+
+// A box's text as a whole number; an empty box is 0 where the empty rule applies.
+std::optional<int> WholeNumber(const QString& text, bool emptyIsZero)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return emptyIsZero ? std::optional<int>(0) : std::nullopt;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// A character width or height as the FontSpec takes it: empty is 0, and a
+// size no list offers is a typing error like any other bad text.
+std::optional<int> CharSize(const QString& text)
+{
+    const std::optional<int> v = WholeNumber(text, true);
+    if (!v || *v < 0 || *v > kMaxCharSize)
+        return std::nullopt;
+    return v;
+}
+
+QString SizeText(int w, int h) { return QStringLiteral("%1 X %2").arg(w).arg(h); }
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& hint, IconKind icon,
+                        int side, int iconSide)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(MakeIcon(icon));
+    b->setIconSize(QSize(iconSide, iconSide));
+    b->setFixedSize(side, side);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QComboBox* SizeList(QWidget* parent, const char* name, int from, int to, int step,
+                    const QString& hint)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    // The list is a menu of sizes: typing must neither grow it nor complete
+    // a number the user did not type.
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->setMaxVisibleItems(16);
+    for (int v = from; v <= to; v += step)
+        c->addItem(QString::number(v));
+    c->setToolTip(hint);
+    return c;
+}
+
+std::optional<TForm1::SaveChoice> DefaultChooseSaveFile(QWidget* parent, const QString& lastName)
+{
+    // Shown without their patterns: "文本文件(*.TXT)" and "所有文件(*.*)".
+    const QStringList filters = {QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"),
+                                 QStringLiteral("所有文件(*.*) (*)")};
+    QFileDialog dialog(parent);
+    dialog.setObjectName("SaveDialog1");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    // The file written is often not the name typed (".TXT" is added), so the
+    // window asks about the real files itself.
+    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
+    if (!lastName.isEmpty())
+        dialog.selectFile(lastName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const int filter = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
+    return TForm1::SaveChoice{dialog.selectedFiles().first(), filter};
+}
+
+}  // namespace
+
+TForm1::TForm1(const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent), rasterizer_(std::make_unique<zorvane::FontRasterizer>())
 {
     setObjectName("TForm1");
+    settingsPath_ = settingsPath.isEmpty()
+                        ? QString::fromStdString(zorvane::SettingsPathFor(
+                              QCoreApplication::applicationFilePath().toStdString()))
+                        : settingsPath;
+    chooseSaveFile = [this](const QString& last) { return DefaultChooseSaveFile(this, last); };
+    confirmOverwrite = [this](const QStringList& files) {
+        QStringList names;
+        for (const QString& f : files)
+            names << QDir::toNativeSeparators(f);
+        return QMessageBox::question(this, QStringLiteral("保存字模"),
+                                     QStringLiteral("以下文件已经存在，要替换吗?\n%1")
+                                         .arg(names.join('\n'))) == QMessageBox::Yes;
+    };
+    showMessage = [this](const QString& text) {
+        QMessageBox::information(this, QStringLiteral("Zorvane"), text);
+    };
+    showError = [this](const QString& text) {
+        QMessageBox::critical(this, QStringLiteral("Zorvane"), text);
+    };
+
     BuildUi();
+    LoadFormSettings();
+    FormCreate();
+
+    // The other windows, in start-up order.
+    Form2 = new TForm2(this);
+    Form3 = new TForm3(this);
+    Form4 = new TForm4(this);
+    Form6 = new TForm6(this);
+
+    ConnectHandlers();
+    created_ = true;
 }
+
+TForm1::~TForm1() = default;
+
+bool TForm1::CharacterMode() const { return W1->isChecked(); }
+
+const zorvane::LockedSize* TForm1::LockInEffect() const
+{
+    return locksizebutton->isChecked() ? &lockedSize : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Building the window
 
 void TForm1::BuildUi()
 {
-    resize(728, 525);
+    setWindowIcon(MakeIcon(IconKind::AppIcon));
+    BuildMenus();
+
+    auto* central = new QWidget(this);
+    central->setObjectName("ClientArea");
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(BuildTopBand());
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameShape(QFrame::NoFrame);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(2, 0, 2, 0);
+    ScrollBox1 = new QScrollArea(Panel1);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setFrameShape(QFrame::StyledPanel);
+    ScrollBox1->setFrameShadow(QFrame::Sunken);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1 = new LcdPanel(glyphTable);
+    Image1->setObjectName("Image1");
+    ScrollBox1->setWidget(Image1);
+    panelLayout->addWidget(ScrollBox1);
+    column->addWidget(Panel1, 1);
+
+    auto* textRow = new QWidget(central);
+    textRow->setObjectName("TextRow");
+    textRow->setFixedHeight(31);
+    auto* row = new QHBoxLayout(textRow);
+    row->setContentsMargins(2, 3, 2, 3);
+    row->setSpacing(4);
+    Edit1 = new QComboBox(textRow);
+    Edit1->setObjectName("Edit1");
+    Edit1->setEditable(true);
+    Edit1->setInsertPolicy(QComboBox::NoInsert);
+    Edit1->setCompleter(nullptr);
+    Edit1->setToolTip(QStringLiteral("请在这里输入文字"));
+    Edit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->addWidget(Edit1, 1);
+    const auto button = [&](QPushButton*& b, const char* name, const QString& text,
+                            const QString& hint) {
+        b = new QPushButton(text, textRow);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        b->setFixedWidth(82);
+        row->addWidget(b);
+    };
+    button(Button2, "Button2", QStringLiteral("生成字模"), QStringLiteral("生成点阵数据"));
+    button(Button4, "Button4", QStringLiteral("保存字模"), QStringLiteral("保存已转换的点阵数据"));
+    button(Button1, "Button1", QStringLiteral("清除数据"), QStringLiteral("清除所有生成的数据"));
+    column->addWidget(textRow);
+
+    Memo1 = new QPlainTextEdit(central);
+    Memo1->setObjectName("Memo1");
+    Memo1->setToolTip(QStringLiteral("点阵数据输出区"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont mono;
+    mono.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("AR PL UMing CN"),
+                      QStringLiteral("monospace")});
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+    mono.setPointSize(10);
+    Memo1->setFont(mono);
+    Memo1->setFixedHeight(189);
+    column->addWidget(Memo1);
+
+    // A hidden box that takes the keyboard when nothing else should.
+    Edit2 = new QLineEdit(QStringLiteral("热键区"), central);
+    Edit2->setObjectName("Edit2");
+    Edit2->setReadOnly(true);
+    Edit2->hide();
+
+    setCentralWidget(central);
+    // The layout is designed for this client area; it may grow, never shrink.
+    central->setMinimumSize(728, 525);
+    resize(728, 525 + menuBar()->sizeHint().height());
+    setWindowTitle(QStringLiteral("Zorvane-(字符模式)"));
+}
+
+void TForm1::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto item = [this](QMenu* menu, QAction*& a, const char* name, const QString& text) {
+        a = menu->addAction(text);
+        a->setObjectName(name);
+    };
+    N1 = bar->addMenu(QStringLiteral("文件(&F)"));
+    N1->setObjectName("N1");
+    item(N1, N2, "N2", QStringLiteral("新建(&N)"));
+    item(N1, O1, "O1", QStringLiteral("打开(&O)"));
+    item(N1, S1, "S1", QStringLiteral("保存图像或点阵(&S)"));
+    item(N1, N5, "N5", QStringLiteral("另存为...(&O)"));
+    N1->addSeparator();
+    item(N1, X1, "X1", QStringLiteral("退出(&Q)"));
+
+    N3 = bar->addMenu(QStringLiteral("编辑(&E)"));
+    N3->setObjectName("N3");
+    item(N3, C1, "C1", QStringLiteral("复制图像(&C)"));
+    item(N3, V1, "V1", QStringLiteral("粘贴图像(&V)"));
+    item(N3, X2, "X2", QStringLiteral("剪贴图像(&X)"));
+    for (QAction* a : {C1, V1, X2})
+        a->setVisible(false);
+    item(N3, N6, "N6", QStringLiteral("删除(&D)"));
+
+    N4 = bar->addMenu(QStringLiteral("模式(&C)"));
+    N4->setObjectName("N4");
+    ModeGroup = new QActionGroup(this);
+    ModeGroup->setObjectName("ModeGroup");
+    ModeGroup->setExclusive(true);
+    item(N4, W1, "W1", QStringLiteral("字符模式(&W)"));
+    item(N4, G1, "G1", QStringLiteral("图形模式(&G)"));
+    for (QAction* a : {W1, G1}) {
+        a->setCheckable(true);
+        ModeGroup->addAction(a);
+    }
+    W1->setChecked(true);
+
+    O2 = bar->addAction(QStringLiteral("选项(&O)"));
+    O2->setObjectName("O2");
+
+    H1 = bar->addMenu(QStringLiteral("帮助(&H)"));
+    H1->setObjectName("H1");
+    item(H1, A1, "A1", QStringLiteral("关于(&A)"));
+}
+
+QWidget* TForm1::BuildTopBand()
+{
+    auto* band = new QWidget;
+    band->setObjectName("TopBand");
+    band->setFixedHeight(88);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(0, 0, 2, 0);
+    row->setSpacing(2);
+
+    // Left: toolbar, label row and font row, placed like a designed form.
+    auto* left = new QWidget(band);
+    left->setObjectName("FontArea");
+    left->setFixedSize(470, 88);
+    row->addWidget(left);
+    row->addStretch(1);
+
+    struct Tool {
+        QToolButton** button;
+        const char* name;
+        const char* hint;
+        IconKind icon;
+    };
+    const Tool tools[] = {
+        {&newbutton, "newbutton", "新建一幅BMP图像", IconKind::NewImage},
+        {&openbutton, "openbutton", "打开一个BMP图像", IconKind::OpenImage},
+        {&savebutton, "savebutton", "保存修改图像或文字点阵数据", IconKind::Save},
+        {&othesavebutton, "othesavebutton", "另取名保存BMP图像", IconKind::SaveAs},
+        {&delbutton, "delbutton", "清空当前画布或输出区", IconKind::Clear},
+        {&txtbutton, "txtbutton", "导入大量文本或一个文本文件生成字库", IconKind::Library},
+        {&optbutton, "optbutton", "字模生成和液晶面板选项", IconKind::Options},
+        {&helpbutton, "helpbutton", "使用帮助", IconKind::Help},
+    };
+    int x = 2;
+    for (const Tool& t : tools) {
+        *t.button = ToolButton(left, t.name, QString::fromUtf8(t.hint), t.icon, 41, 30);
+        (*t.button)->move(x, 2);
+        x += 41;
+    }
+
+    Label1 = Label(left, "Label1", QStringLiteral("请选择字体:"));
+    Label1->move(4, 46);
+    Label2 = Label(left, "Label2", QStringLiteral("字宽:"));
+    Label2->move(120, 46);
+    Label4 = Label(left, "Label4", QStringLiteral("字高"));
+    Label4->move(172, 46);
+    Label3 = Label(left, "Label3", QStringLiteral("对应英文长宽比:"));
+    Label3->move(228, 46);
+    Label5 = Label(left, "Label5", QStringLiteral("8 X 16"));
+    Label11 = Label(left, "Label11", QStringLiteral("图像大小:"));
+    Label11->move(228, 46);
+    Label6 = Label(left, "Label6", QString());
+    for (QLabel* l : {Label1, Label2, Label4, Label3, Label11})
+        l->adjustSize();
+    Label5->setGeometry(Label3->x() + Label3->width() + 2, 46, 110, Label3->height());
+    Label6->setGeometry(Label11->x() + Label11->width() + 2, 46, 110, Label11->height());
+    Label11->hide();
+    Label6->hide();
+
+    const int fy = 63;
+    const int fh = 23;
+    fontbox = new QComboBox(left);
+    fontbox->setObjectName("fontbox");
+    fontbox->setToolTip(QStringLiteral("选择文字字体"));
+    fontbox->setGeometry(4, fy, 112, fh);
+    fontbox->setMaxVisibleItems(20);
+    widthbox = SizeList(left, "widthbox", 3, 256, 1,
+                        QStringLiteral("调节文字的宽度(以汉字为标准，英文和数字的宽度为汉字的一半 )"));
+    widthbox->setGeometry(120, fy, 48, fh);
+    heightbox = SizeList(left, "heightbox", 3, 256, 1, QStringLiteral("调节文字的高度"));
+    heightbox->setGeometry(172, fy, 48, fh);
+    scalbox = new QCheckBox(QStringLiteral("等比缩放"), left);
+    scalbox->setObjectName("scalbox");
+    scalbox->setToolTip(QStringLiteral("使文字的宽和高始终保持相等"));
+    scalbox->setGeometry(226, fy, 76, fh);
+
+    const auto style = [&](QToolButton*& b, const char* name, const QString& text,
+                           const QString& hint, int bx) {
+        b = new QToolButton(left);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setCheckable(true);
+        b->setGeometry(bx, fy, 22, fh);
+        b->setFocusPolicy(Qt::NoFocus);
+    };
+    style(bbutton, "bbutton", QStringLiteral("B"), QStringLiteral("文字加粗"), 303);
+    style(abutton, "abutton", QStringLiteral("I"), QStringLiteral("文字倾斜"), 326);
+    style(ubutton, "ubutton", QStringLiteral("&U"), QStringLiteral("文字加下划线"), 349);
+    QFont f = bbutton->font();
+    f.setBold(true);
+    bbutton->setFont(f);
+    f = abutton->font();
+    f.setItalic(true);
+    f.setFamilies({QStringLiteral("serif")});
+    abutton->setFont(f);
+    f = ubutton->font();
+    f.setUnderline(true);
+    ubutton->setFont(f);
+
+    const auto picture = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
+                             int bx) {
+        b = ToolButton(left, name, hint, icon, 23, 18);
+        b->setAutoRaise(false);
+        b->move(bx, fy);
+    };
+    picture(lbutton, "lbutton", QStringLiteral("文字左旋90度"), IconKind::RotateLeft, 376);
+    picture(rbutton, "rbutton", QStringLiteral("文字右旋90度"), IconKind::RotateRight, 399);
+    picture(hbutton, "hbutton", QStringLiteral("文字水平翻转"), IconKind::FlipHorizontal, 422);
+    picture(vbutton, "vbutton", QStringLiteral("文字垂直翻转"), IconKind::FlipVertical, 445);
+
+    // Group "调整像素位置": a cross of shift buttons around "R", and the trim.
+    GroupBox1 = new QGroupBox(QStringLiteral("调整像素位置"), band);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setFixedSize(94, 86);
+    row->addWidget(GroupBox1, 0, Qt::AlignTop);
+    const auto small = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
+                           int bx, int by) {
+        b = ToolButton(GroupBox1, name, hint, icon, 19, 13);
+        b->setAutoRaise(false);
+        b->setAutoRepeat(true);
+        b->move(bx, by);
+    };
+    small(upbutton, "upbutton", QStringLiteral("向上移动一格"), IconKind::ArrowUp, 26, 19);
+    small(leftbutton, "leftbutton", QStringLiteral("向左移动一格"), IconKind::ArrowLeft, 6, 39);
+    small(rightbutton, "rightbutton", QStringLiteral("向右移动一格"), IconKind::ArrowRight, 46, 39);
+    small(downbutton, "downbutton", QStringLiteral("向下移动一格"), IconKind::ArrowDown, 26, 59);
+    centerbutton = new QToolButton(GroupBox1);
+    centerbutton->setObjectName("centerbutton");
+    centerbutton->setText(QStringLiteral("R"));
+    centerbutton->setToolTip(QStringLiteral("文字坐标回到原点"));
+    centerbutton->setGeometry(26, 39, 19, 19);
+    centerbutton->setFocusPolicy(Qt::NoFocus);
+    centerbutton->setStyleSheet(QStringLiteral("QToolButton { color: #d01010; font-weight: bold; }"));
+    shrinkbutton = ToolButton(GroupBox1, "shrinkbutton", QStringLiteral("压缩图像周围的空白"),
+                              IconKind::Shrink, 24, 20);
+    shrinkbutton->setAutoRaise(false);
+    shrinkbutton->move(67, 57);
+    shrinkbutton->setEnabled(false);
+
+    // Group "修改点阵大小": margins or, while locked, the locked size.
+    GroupBox2 = new QGroupBox(QStringLiteral("修改点阵大小"), band);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setFixedSize(160, 86);
+    row->addWidget(GroupBox2, 0, Qt::AlignTop);
+    struct MarginControls {
+        QLabel** picture;
+        const char* pictureName;
+        IconKind icon;
+        QLineEdit** box;
+        const char* boxName;
+        UpDown** spinner;
+        const char* spinnerName;
+        const char* hint;
+        int mx;
+        int my;
+    };
+    const MarginControls marginControls[] = {
+        {&Image2, "Image2", IconKind::MarginLeft, &leftblank, "leftblank", &leftupdown, "leftupdown",
+         "在左边增加一行空白", 4, 18},
+        {&Image4, "Image4", IconKind::MarginRight, &rightblank, "rightblank", &rightupdown,
+         "rightupdown", "在右边增加一行空白", 62, 18},
+        {&Image3, "Image3", IconKind::MarginTop, &upblank, "upblank", &upupdown, "upupdown",
+         "在上边增加一行空白", 4, 40},
+        {&Image5, "Image5", IconKind::MarginBottom, &downblank, "downblank", &downupdown,
+         "downupdown", "在下边增加一行空白", 62, 40},
+    };
+    for (const MarginControls& m : marginControls) {
+        const QString hint = QString::fromUtf8(m.hint);
+        *m.picture = Label(GroupBox2, m.pictureName, QString());
+        (*m.picture)->setPixmap(MakeIcon(m.icon).pixmap(11, 11));
+        (*m.picture)->setGeometry(m.mx, m.my + 5, 11, 11);
+        (*m.picture)->setToolTip(hint);
+        *m.box = new QLineEdit(GroupBox2);
+        (*m.box)->setObjectName(m.boxName);
+        (*m.box)->setToolTip(hint);
+        (*m.box)->setGeometry(m.mx + 12, m.my, 31, 21);
+        (*m.box)->setAlignment(Qt::AlignRight);
+        *m.spinner = new UpDown(*m.box, -zorvane::kMarginLimit, zorvane::kMarginLimit, GroupBox2);
+        (*m.spinner)->setObjectName(m.spinnerName);
+        (*m.spinner)->setToolTip(hint);
+        (*m.spinner)->setGeometry(m.mx + 43, m.my, 13, 21);
+    }
+    Button3 = new QPushButton(QStringLiteral("复位"), GroupBox2);
+    Button3->setObjectName("Button3");
+    Button3->setToolTip(QStringLiteral("空白行数清零"));
+    Button3->setGeometry(120, 17, 36, 22);
+    Button3->setAutoDefault(false);
+    locksizebutton = new QToolButton(GroupBox2);
+    locksizebutton->setObjectName("locksizebutton");
+    locksizebutton->setText(QStringLiteral("锁定"));
+    locksizebutton->setToolTip(QStringLiteral("将文字输出点阵锁定在一个特定的数值(一般建议为8的倍数)"));
+    locksizebutton->setCheckable(true);
+    locksizebutton->setGeometry(120, 40, 36, 22);
+    locksizebutton->setFocusPolicy(Qt::NoFocus);
+
+    dotwidthbox = SizeList(GroupBox2, "dotwidthbox", 8, 256, 8,
+                           QStringLiteral("输出点阵宽度(以汉字为标准,英文则为此数字的一半宽度，建议用8的倍数）"));
+    dotwidthbox->setGeometry(6, 18, 58, 21);
+    Label10 = Label(GroupBox2, "Label10", QStringLiteral("宽"));
+    Label10->move(68, 21);
+    dotheightbox = SizeList(GroupBox2, "dotheightbox", 8, 256, 8,
+                            QStringLiteral("输出点阵高度（建议用8的倍数）"));
+    dotheightbox->setGeometry(6, 41, 58, 21);
+    Label9 = Label(GroupBox2, "Label9", QStringLiteral("高"));
+    Label9->move(68, 44);
+    for (QComboBox* c : {dotwidthbox, dotheightbox})
+        c->setCurrentIndex(1);  // "16"
+
+    Label7 = Label(GroupBox2, "Label7", QStringLiteral("当前汉字点阵大小:"));
+    Label7->adjustSize();
+    Label7->move(5, 65);
+    Label8 = Label(GroupBox2, "Label8", QStringLiteral("16 X 16"));
+    Label8->setGeometry(Label7->x() + Label7->width() + 1, 65, 150 - Label7->width(),
+                        Label7->height());
+    Label12 = Label(GroupBox2, "Label12", QString());
+    Label12->setGeometry(5, 65, 152, Label7->height());
+    for (QWidget* w : {static_cast<QWidget*>(dotwidthbox), static_cast<QWidget*>(dotheightbox),
+                       static_cast<QWidget*>(Label9), static_cast<QWidget*>(Label10),
+                       static_cast<QWidget*>(Label12)})
+        w->hide();
+    return band;
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(newbutton, &QToolButton::clicked, this, &TForm1::newbuttonClick);
+    connect(N2, &QAction::triggered, this, &TForm1::newbuttonClick);
+    connect(openbutton, &QToolButton::clicked, this, &TForm1::openbuttonClick);
+    connect(O1, &QAction::triggered, this, &TForm1::openbuttonClick);
+    connect(savebutton, &QToolButton::clicked, this, &TForm1::savebuttonClick);
+    connect(S1, &QAction::triggered, this, &TForm1::savebuttonClick);
+    connect(othesavebutton, &QToolButton::clicked, this, &TForm1::othesavebuttonClick);
+    connect(N5, &QAction::triggered, this, &TForm1::othesavebuttonClick);
+    connect(delbutton, &QToolButton::clicked, this, &TForm1::delbuttonClick);
+    connect(N6, &QAction::triggered, this, &TForm1::delbuttonClick);
+    connect(txtbutton, &QToolButton::clicked, this, &TForm1::txtbuttonClick);
+    connect(optbutton, &QToolButton::clicked, this, &TForm1::optbuttonClick);
+    connect(O2, &QAction::triggered, this, &TForm1::optbuttonClick);
+    connect(helpbutton, &QToolButton::clicked, this, &TForm1::A1Click);
+    connect(A1, &QAction::triggered, this, &TForm1::A1Click);
+    connect(X1, &QAction::triggered, this, &TForm1::X1Click);
+    connect(C1, &QAction::triggered, this, &TForm1::C1Click);
+    connect(V1, &QAction::triggered, this, &TForm1::V1Click);
+    connect(X2, &QAction::triggered, this, &TForm1::X2Click);
+    connect(W1, &QAction::triggered, this, &TForm1::W1Click);
+    connect(G1, &QAction::triggered, this, &TForm1::G1Click);
+
+    connect(fontbox, &QComboBox::currentIndexChanged, this, &TForm1::fontboxChange);
+    connect(widthbox, &QComboBox::editTextChanged, this, &TForm1::widthboxChange);
+    connect(heightbox, &QComboBox::editTextChanged, this, &TForm1::heightboxChange);
+    connect(scalbox, &QCheckBox::clicked, this, &TForm1::scalboxClick);
+    connect(bbutton, &QToolButton::clicked, this, &TForm1::bbuttonClick);
+    connect(abutton, &QToolButton::clicked, this, &TForm1::abuttonClick);
+    connect(ubutton, &QToolButton::clicked, this, &TForm1::ubuttonClick);
+    connect(lbutton, &QToolButton::clicked, this, &TForm1::leftup);
+    connect(rbutton, &QToolButton::clicked, this, &TForm1::rbuttonClick);
+    connect(hbutton, &QToolButton::clicked, this, &TForm1::hbuttonClick);
+    connect(vbutton, &QToolButton::clicked, this, &TForm1::vbuttonClick);
+
+    connect(leftblank, &QLineEdit::textChanged, this, &TForm1::leftblankChange);
+    connect(upblank, &QLineEdit::textChanged, this, &TForm1::upblankChange);
+    connect(rightblank, &QLineEdit::textChanged, this, &TForm1::rightblankChange);
+    connect(downblank, &QLineEdit::textChanged, this, &TForm1::downblankChange);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(locksizebutton, &QToolButton::clicked, this, &TForm1::locksizebuttonClick);
+    connect(dotwidthbox, &QComboBox::editTextChanged, this, &TForm1::dotwidthboxChange);
+    connect(dotheightbox, &QComboBox::editTextChanged, this, &TForm1::dotheightboxChange);
+    connect(leftbutton, &QToolButton::clicked, this, &TForm1::leftbuttonClick);
+    connect(rightbutton, &QToolButton::clicked, this, &TForm1::rightbuttonClick);
+    connect(upbutton, &QToolButton::clicked, this, &TForm1::upbuttonClick);
+    connect(downbutton, &QToolButton::clicked, this, &TForm1::downbuttonClick);
+    connect(centerbutton, &QToolButton::clicked, this, &TForm1::centerbuttonClick);
+    connect(shrinkbutton, &QToolButton::clicked, this, &TForm1::shrinkbuttonClick);
+
+    connect(Edit1, &QComboBox::editTextChanged, this, &TForm1::Edit1TextEdited);
+    connect(Edit1->lineEdit(), &QLineEdit::returnPressed, this, [this] { Edit1KeyPress('\r'); });
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    ScrollBox1->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::FocusWindowChanged);
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+void TForm1::LoadFormSettings()
+{
+    const zorvane::FormSettings s = zorvane::LoadFormSettings(settingsPath_.toStdString());
+    // A place left on a screen that is gone would put the window out of reach.
+    const QPoint place(s.left, s.top);
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().contains(place);
+    if (visible)
+        move(place);
+    else
+        move(zorvane::FormSettings{}.left, zorvane::FormSettings{}.top);
+    if (s.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (s.characterMode) {
+        W1->setChecked(true);
+        W1Click();
+    } else {
+        G1->setChecked(true);
+        G1Click();
+    }
+    {
+        const QSignalBlocker b1(locksizebutton);
+        const QSignalBlocker b2(scalbox);
+        locksizebutton->setChecked(s.locked);
+        scalbox->setChecked(s.scaled);
+    }
+}
+
+void TForm1::FormCreate()
+{
+    {
+        const QSignalBlocker blocker(fontbox);
+        for (const std::string& face : zorvane::ListFaceNames()) {
+            // The FontSpec holds GBK names; a face without one cannot be chosen.
+            if (zorvane::Utf8ToGbk(face))
+                fontbox->addItem(QString::fromStdString(face));
+        }
+        fontbox->setCurrentIndex(fontbox->findText(QStringLiteral("宋体")));
+    }
+    {
+        const QSignalBlocker b1(widthbox);
+        const QSignalBlocker b2(heightbox);
+        widthbox->setCurrentIndex(13);
+        heightbox->setCurrentIndex(13);
+    }
+    Label5->setText(QStringLiteral("8 X 16"));
+    UpdateLabel12(QString::number(lockedSize.height));
+    BuildPanelGrid();
+    for (UpDown* u : {leftupdown, upupdown, rightupdown, downupdown})
+        u->setPosition(0);
+    locksizebuttonClick();
+    scalboxClick();
+}
+
+void TForm1::FormActivate()
+{
+    const zorvane::GlyphDataOptions& dialog = Form2->GlyphOptions();
+    glyphOptions.affixes.postfix = dialog.affixes.postfix;
+    // Counts and dot sizes that make no sense must not stop the activation.
+    glyphOptions.indexcount = zorvane::SaneCount(dialog.indexcount);
+    glyphOptions.digicount = zorvane::SaneCount(dialog.digicount);
+    zorvane::LcdLook look = Form2->Look();
+    if (look.lcdpix < 3 || look.lcdpix > 14)
+        look.lcdpix = 8;
+    lcdLook = look;
+    BuildPanelGrid();
+    if (CharacterMode())
+        Edit1Change();
+    else
+        RedrawPanel();
+}
+
+void TForm1::FocusWindowChanged(QWindow* window)
+{
+    // Menus and tooltips take the focus for a moment; they are not windows.
+    if (window && (window->type() == Qt::Popup || window->type() == Qt::ToolTip))
+        return;
+    // Coming back from one of the program's own windows (or being shown for
+    // the first time) is an activation; coming back from another program is not.
+    if (window && window == windowHandle() && (!everActivated_ || lastFocusWindow_)) {
+        everActivated_ = true;
+        FormActivate();
+    }
+    lastFocusWindow_ = window;
+}
+
+void TForm1::FormResize()
+{
+    if (CharacterMode())
+        Edit1Change();
+    else
+        RedrawPanel();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ScrollBox1 && event->type() == QEvent::Resize && created_)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The first activation may come before the window is fully placed.
+    if (created_)
+        FormResize();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    zorvane::FormSettings s;
+    s.top = y();
+    s.left = x();
+    s.maximized = isMaximized();
+    s.characterMode = W1->isChecked();
+    s.locked = locksizebutton->isChecked();
+    s.scaled = scalbox->isChecked();
+    // Not being able to remember the window is no reason to keep it open.
+    (void)zorvane::SaveFormSettings(settingsPath_.toStdString(), s);
+}
+
+void TForm1::FormKeyDown() {}
+
+void TForm1::X1Click() { close(); }
+
+// ---------------------------------------------------------------------------
+// Text, rendering and output
+
+void TForm1::SetEdit1Text(const QString& text)
+{
+    const QSignalBlocker blocker(Edit1);
+    Edit1->setEditText(text);
+    edit1Text_ = text;
+    zorvane::Result<std::string> gbk = zorvane::Utf8ToGbk(text.toStdString());
+    edit1Gbk_ = gbk ? std::move(*gbk) : std::string();
+}
+
+void TForm1::Edit1TextEdited(const QString& text)
+{
+    zorvane::Result<std::string> gbk = zorvane::Utf8ToGbk(text.toStdString());
+    if (!gbk) {
+        // Refuse the character instead of turning it into '?': the text stays
+        // as it was and the caret where the typing began.
+        const int cursor = Edit1->lineEdit()->cursorPosition();
+        const int added = static_cast<int>(text.size() - edit1Text_.size());
+        SetEdit1Text(edit1Text_);
+        Edit1->lineEdit()->setCursorPosition(std::max(0, cursor - std::max(added, 0)));
+        showMessage(QStringLiteral("这个字符不能用于点阵文字:\n%1")
+                        .arg(QString::fromStdString(gbk.message())));
+        return;
+    }
+    edit1Text_ = text;
+    edit1Gbk_ = std::move(*gbk);
+    Edit1Change();
+}
+
+void TForm1::Edit1Change()
+{
+    if (!zorvane::FitsInputBox(edit1Gbk_)) {
+        SetEdit1Text(QString());
+        Memo1->setPlainText(QString::fromUtf8(zorvane::kTooLongMessageUtf8));
+    }
+    // A picture is never re-rendered: keep it, whatever the text box says.
+    if (GraphicsMode() && !txtmode) {
+        RedrawPanel();
+        return;
+    }
+    const std::string& source = txtmode ? txtchunk : edit1Gbk_;
+    renderStatus = zorvane::RenderGlyphs(glyphTable, source, fontSpec, margins, LockInEffect(),
+                                         *rasterizer_);
+    if (txtmode)
+        return;
+    RedrawPanel();
+    if (!renderStatus)
+        showError(QString::fromStdString(renderStatus.message()));
+}
+
+void TForm1::Edit1KeyPress(int key)
+{
+    if (key == '\r')
+        Button2Click();
+}
+
+void TForm1::Button1Click()
+{
+    Memo1->clear();
+    SetEdit1Text(QString());
+    Edit1Change();
+}
+
+void TForm1::Button2Click()
+{
+    const zorvane::GlyphDataOptions& dialog = Form2->GlyphOptions();
+    glyphOptions.mirrordot = dialog.mirrordot;
+    glyphOptions.orderdot = dialog.orderdot;
+    glyphOptions.changeorder = dialog.changeorder;
+    glyphOptions.hexdecdot = dialog.hexdecdot;
+    const std::string postfix = glyphOptions.affixes.postfix;  // taken at activation
+    glyphOptions.affixes = dialog.affixes;
+    glyphOptions.affixes.postfix = postfix;
+    glyphOptions.simpformat = dialog.simpformat;
+    glyphOptions.shortformat = dialog.shortformat;
+    glyphOptions.indexfile = dialog.indexfile;
+    {
+        const QSignalBlocker blocker(Edit1);
+        Edit1->addItem(Edit1->currentText());
+    }
+    Memo1->clear();
+    if (glyphOptions.changeorder < 0 || glyphOptions.changeorder > 3)
+        return;
+    zorvane::HeaderInfo header;
+    header.graphicsMode = GraphicsMode();
+    header.faceName = fontSpec.faceName;
+    header.italic = fontSpec.italic != 0;
+    header.bold = fontSpec.bold();
+    header.underline = fontSpec.underline != 0;
+    const std::vector<std::string> lines = zorvane::EncodeGlyphs(glyphTable, glyphOptions, header);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            text += '\n';
+        text += lines[i];
+    }
+    Memo1->setPlainText(FromGbk(text));
+}
+
+void TForm1::Button4Click()
+{
+    const std::optional<SaveChoice> choice = chooseSaveFile(lastSaveName_);
+    if (!choice || choice->name.isEmpty())
+        return;
+    lastSaveName_ = choice->name;
+    const zorvane::GlyphFileNames names = zorvane::GlyphDataFileNames(
+        choice->name.toStdString(),
+        choice->filter == 2 ? zorvane::SaveFilter::AllFiles : zorvane::SaveFilter::TextFiles);
+
+    // The output area as lines, each ended by CR LF, in GBK.
+    QString text = Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QString crlf;
+    for (const QString& line : lines)
+        crlf += line + QStringLiteral("\r\n");
+    const zorvane::Result<std::string> data = zorvane::Utf8ToGbk(crlf.toStdString());
+    if (!data) {
+        showError(QStringLiteral("输出区中有不能保存为 GBK 的文字，文件没有写入。\n%1")
+                      .arg(QString::fromStdString(data.message())));
+        return;
+    }
+
+    const bool withIndex = Form2->GlyphOptions().indexfile;
+    std::string index;
+    if (withIndex)
+        index = zorvane::JoinLinesCrLf(
+            zorvane::BuildIndexLines(glyphTable.texts, zorvane::SaneCount(glyphOptions.indexcount)));
+
+    QStringList existing;
+    for (const std::string* path : {&names.data, withIndex ? &names.index : nullptr})
+        if (path && QFileInfo::exists(QString::fromStdString(*path)))
+            existing << QString::fromStdString(*path);
+    if (!existing.isEmpty() && !confirmOverwrite(existing))
+        return;
+
+    const zorvane::Status status =
+        zorvane::SaveGlyphData(names, *data, withIndex ? &index : nullptr);
+    if (!status)
+        showError(QStringLiteral("保存失败:\n%1").arg(QString::fromStdString(status.message())));
+}
+
+void TForm1::optbuttonClick()
+{
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::A1Click() { Form4->exec(); }
+
+// ---------------------------------------------------------------------------
+// Font, size, margins, lock and offsets
+
+void TForm1::fontboxChange()
+{
+    const QString face = fontbox->currentText();
+    if (!face.isEmpty()) {
+        if (zorvane::Result<std::string> gbk = zorvane::Utf8ToGbk(face.toStdString()))
+            zorvane::SetFaceName(fontSpec, *gbk);
+    }
+    Edit1Change();
+}
+
+void TForm1::widthboxChange()
+{
+    const bool ok = [&] {
+        if (scalbox->isChecked()) {
+            const QSignalBlocker blocker(heightbox);
+            heightbox->setEditText(widthbox->currentText());
+        }
+        const std::optional<int> h = CharSize(heightbox->currentText());
+        if (!h)
+            return false;
+        fontSpec.height = *h;
+        const std::optional<int> w = CharSize(widthbox->currentText());
+        if (!w)
+            return false;
+        fontSpec.width = *w / 2;
+        Label5->setText(QStringLiteral("%1 X %2").arg(*w / 2).arg(heightbox->currentText()));
+        return true;
+    }();
+    if (!ok)
+        showMessage(QString::fromUtf8(kTypingError));
+    Edit1Change();
+    UpdateLabel8();
+}
+
+void TForm1::heightboxChange()
+{
+    const bool ok = [&] {
+        if (scalbox->isChecked()) {
+            const QSignalBlocker blocker(widthbox);
+            widthbox->setEditText(heightbox->currentText());
+        }
+        const std::optional<int> h = CharSize(heightbox->currentText());
+        if (!h)
+            return false;
+        fontSpec.height = *h;
+        const std::optional<int> w = CharSize(widthbox->currentText());
+        if (!w)
+            return false;
+        fontSpec.width = *w / 2;
+        Label5->setText(QStringLiteral("%1 X %2").arg(*w / 2).arg(heightbox->currentText()));
+        return true;
+    }();
+    if (!ok)
+        showMessage(QString::fromUtf8(kTypingError));
+    Edit1Change();
+    UpdateLabel8();
+}
+
+void TForm1::scalboxClick()
+{
+    if (scalbox->isChecked()) {
+        const QSignalBlocker blocker(heightbox);
+        heightbox->setEditText(widthbox->currentText());
+    }
+    // Bad text keeps the sizes in effect; widthboxChange reports it.
+    if (const std::optional<int> h = CharSize(heightbox->currentText()))
+        fontSpec.height = *h;
+    if (const std::optional<int> w = CharSize(widthbox->currentText()))
+        fontSpec.width = *w / 2;
+    widthboxChange();
+    Edit1Change();
+    UpdateLabel8();
+}
+
+void TForm1::bbuttonClick()
+{
+    fontSpec.weight = bbutton->isChecked() ? 700 : 400;
+    if (const std::optional<int> h = CharSize(heightbox->currentText()))
+        fontSpec.height = *h;
+    if (const std::optional<int> w = CharSize(widthbox->currentText()))
+        fontSpec.width = *w / 2;
+    Edit1Change();
+}
+
+void TForm1::abuttonClick()
+{
+    fontSpec.italic = fontSpec.italic ? 0 : 1;
+    if (const std::optional<int> h = CharSize(heightbox->currentText()))
+        fontSpec.height = *h;
+    if (const std::optional<int> w = CharSize(widthbox->currentText()))
+        fontSpec.width = *w / 2;
+    Edit1Change();
+}
+
+void TForm1::ubuttonClick()
+{
+    fontSpec.underline = fontSpec.underline ? 0 : 1;
+    if (const std::optional<int> h = CharSize(heightbox->currentText()))
+        fontSpec.height = *h;
+    if (const std::optional<int> w = CharSize(widthbox->currentText()))
+        fontSpec.width = *w / 2;
+    Edit1Change();
+}
+
+void TForm1::ReadMargins()
+{
+    margins.left = leftupdown->position();
+    margins.top = upupdown->position();
+    margins.bottom = downupdown->position();
+    margins.right = rightupdown->position();
+    Edit1Change();
+    UpdateLabel8();
+}
+
+void TForm1::leftblankChange() { ReadMargins(); }
+void TForm1::upblankChange() { ReadMargins(); }
+void TForm1::rightblankChange() { ReadMargins(); }
+void TForm1::downblankChange() { ReadMargins(); }
+
+void TForm1::UpdateLabel8()
+{
+    // The double-byte glyph size as the boxes state it; left as it was while
+    // a box holds no number.
+    const std::optional<int> w = WholeNumber(widthbox->currentText(), true);
+    const std::optional<int> h = WholeNumber(heightbox->currentText(), true);
+    if (w && h)
+        Label8->setText(SizeText(*w + margins.left + margins.right, *h + margins.top + margins.bottom));
+}
+
+void TForm1::UpdateLabel12(const QString& heightText)
+{
+    Label12->setText(QStringLiteral("对应英文点阵大小:%1 X %2").arg(lockedSize.width / 2).arg(heightText));
+}
+
+void TForm1::Button3Click()
+{
+    for (UpDown* u : {leftupdown, upupdown, rightupdown, downupdown})
+        u->setPosition(0);
+}
+
+void TForm1::locksizebuttonClick()
+{
+    const bool locked = locksizebutton->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Button3, leftblank, upblank, rightblank, downblank, leftupdown, upupdown, rightupdown,
+             downupdown, Label7, Label8, Image2, Image3, Image4, Image5})
+        w->setVisible(!locked);
+    for (QWidget* w : std::initializer_list<QWidget*>{dotwidthbox, dotheightbox, Label9, Label10,
+                                                      Label12})
+        w->setVisible(locked);
+    Button3Click();
+    Edit1Change();
+}
+
+namespace {
+// A locked size: empty or bad text is 0; beyond the list's range it is cut
+// to the range, so a typo cannot ask for a giant bitmap.
+int LockedValue(const QString& text)
+{
+    return std::clamp(WholeNumber(text, true).value_or(0), 0, kMaxCharSize);
+}
+}  // namespace
+
+void TForm1::dotwidthboxChange()
+{
+    lockedSize.width = LockedValue(dotwidthbox->currentText());
+    Edit1Change();
+    UpdateLabel12(dotheightbox->currentText());
+}
+
+void TForm1::dotheightboxChange()
+{
+    lockedSize.height = LockedValue(dotheightbox->currentText());
+    Edit1Change();
+    UpdateLabel12(QString::number(lockedSize.height));
+}
+
+void TForm1::ShiftGlyphs(int dx, int dy)
+{
+    for (int j = 0; j < glyphTable.count(); ++j) {
+        zorvane::GlyphSlot& slot = glyphTable.slots[static_cast<std::size_t>(j)];
+        const int w = slot.glyph.width();
+        const int h = slot.glyph.height();
+        // Wrap just past either edge, where the character is out of sight.
+        if (dx) {
+            slot.xOffset += dx;
+            if (slot.xOffset < -w)
+                slot.xOffset = w;
+            else if (slot.xOffset > w)
+                slot.xOffset = -w;
+        }
+        if (dy) {
+            slot.yOffset += dy;
+            if (slot.yOffset < -h)
+                slot.yOffset = h;
+            else if (slot.yOffset > h)
+                slot.yOffset = -h;
+        }
+    }
+    Edit1Change();
+}
+
+void TForm1::ShiftPicture(int dx, int dy)
+{
+    zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
+    zorvane::Bitmap moved(picture.width(), picture.height());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (moved.Contains(x + dx, y + dy))
+                moved.Set(x + dx, y + dy, picture.Get(x, y));
+    picture = std::move(moved);
+    RedrawPanel();
+}
+
+void TForm1::leftbuttonClick()
+{
+    if (CharacterMode())
+        ShiftGlyphs(-1, 0);
+    else
+        ShiftPicture(-1, 0);
+}
+
+void TForm1::rightbuttonClick()
+{
+    if (CharacterMode())
+        ShiftGlyphs(1, 0);
+    else
+        ShiftPicture(1, 0);
+}
+
+void TForm1::upbuttonClick()
+{
+    if (CharacterMode())
+        ShiftGlyphs(0, -1);
+    else
+        ShiftPicture(0, -1);
+}
+
+void TForm1::downbuttonClick()
+{
+    if (CharacterMode())
+        ShiftGlyphs(0, 1);
+    else
+        ShiftPicture(0, 1);
+}
+
+void TForm1::centerbuttonClick()
+{
+    for (int j = 0; j < glyphTable.count(); ++j) {
+        glyphTable.slots[static_cast<std::size_t>(j)].xOffset = 0;
+        glyphTable.slots[static_cast<std::size_t>(j)].yOffset = 0;
+    }
+    Edit1Change();
+}
+
+// ---------------------------------------------------------------------------
+// Modes and picture files
+
+void TForm1::W1Click()
+{
+    W1->setChecked(true);
+    for (QAction* a : {C1, V1, X2})
+        a->setEnabled(false);
+    N3->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
+                                                      abutton, bbutton, ubutton, Edit1})
+        w->setEnabled(true);
+    shrinkbutton->setEnabled(false);
+    glyphTable.slots[0].xOffset = 0;
+    glyphTable.slots[0].yOffset = 0;
+    centerbutton->setEnabled(true);
+    GroupBox2->setEnabled(true);
+    Label11->hide();
+    Label6->hide();
+    Label3->show();
+    Label5->show();
+    txtbutton->show();
+    glyphTable.texts.clear();
+    Image1->resize(PanelBox(0, 0));
+    glyphTable.slots[0].glyph.Reset(0, 0);
+    BuildPanelGrid();
+    ResetPanelImage();
+    setWindowTitle(QStringLiteral("Zorvane-(字符模式)"));
+}
+
+void TForm1::G1Click()
+{
+    G1->setChecked(true);
+    SetEdit1Text(QString());
+    Label5->setText(QString());
+    for (QAction* a : {C1, V1, X2})
+        a->setEnabled(true);
+    N3->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
+                                                      abutton, bbutton, ubutton, Edit1})
+        w->setEnabled(false);
+    shrinkbutton->setEnabled(true);
+    GroupBox2->setEnabled(false);
+    Label11->show();
+    Label6->show();
+    Label3->hide();
+    Label5->hide();
+    txtbutton->hide();
+    glyphTable.texts.assign(1, zorvane::Gbk(kUnnamedPicture));
+    glyphTable.slots[0].glyph.Reset(0, 0);
+    glyphTable.slots[0].xOffset = 0;
+    glyphTable.slots[0].yOffset = 0;
+    centerbutton->setEnabled(false);
+    ResetPanelImage();
+    setWindowTitle(QStringLiteral("Zorvane-(图形模式)"));
+}
+
+void TForm1::savebuttonClick()
+{
+    // Saving the picture itself comes with the picture actions.
+    if (CharacterMode())
+        Button4Click();
+}
+
+void TForm1::delbuttonClick()
+{
+    if (CharacterMode()) {
+        Button1Click();
+        SetEdit1Text(QString());
+    }
+}
+
+// Picture actions, transforms and the library run arrive with their own
+// windows; the buttons and menu items are in place already.
+void TForm1::newbuttonClick() {}
+void TForm1::openbuttonClick() {}
+void TForm1::othesavebuttonClick() {}
+void TForm1::txtbuttonClick() {}
+void TForm1::C1Click() {}
+void TForm1::V1Click() {}
+void TForm1::X2Click() {}
+void TForm1::leftup() {}
+void TForm1::rbuttonClick() {}
+void TForm1::hbuttonClick() {}
+void TForm1::vbuttonClick() {}
+void TForm1::shrinkbuttonClick() {}
+
+// ---------------------------------------------------------------------------
+// The panel
+
+QSize TForm1::PanelBox(int dotsWidth, int dotsHeight) const
+{
+    // The visible area of the scroll box once the scroll bars that the dots
+    // call for are shown; the grid fills exactly this, so no bar appears
+    // unless the dots need it.
+    const QSize full = ScrollBox1->maximumViewportSize();
+    const int bar = ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                     ScrollBox1->verticalScrollBar());
+    bool needH = dotsWidth > full.width();
+    const bool needV = dotsHeight > full.height() - (needH ? bar : 0);
+    if (needV && !needH)
+        needH = dotsWidth > full.width() - bar;
+    return {std::max(full.width() - (needV ? bar : 0), 0),
+            std::max(full.height() - (needH ? bar : 0), 0)};
+}
+
+void TForm1::BuildPanelGrid()
+{
+    Image1->SetPanel(zorvane::PanelGeometry::GridOnly(lcdLook, Image1->width(), Image1->height()));
+}
+
+void TForm1::ResetPanelImage()
+{
+    int w = Image1->width();
+    int h = Image1->height();
+    if (GraphicsMode()) {
+        const zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
+        w = picture.width() * std::max(lcdLook.lcdpix, 1);
+        h = picture.height() * std::max(lcdLook.lcdpix, 1);
+    }
+    Image1->SetPanel(zorvane::PanelGeometry::GridOnly(lcdLook, w, h));
+}
+
+void TForm1::RedrawPanel()
+{
+    const bool graphics = GraphicsMode();
+    const zorvane::PanelGeometry dots =
+        zorvane::PanelGeometry::ForGlyphs(glyphTable, lcdLook, graphics, 0, 0);
+    const QSize box = PanelBox(dots.dotsWidth(), dots.dotsHeight());
+    Image1->SetPanel(
+        zorvane::PanelGeometry::ForGlyphs(glyphTable, lcdLook, graphics, box.width(), box.height()));
 }

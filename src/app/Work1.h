@@ -1,14 +1,272 @@
 #pragma once
 // The main window. Built in code; every control carries its fixed name as
-// objectName so tests can find it.
+// member name and objectName so tests and the other windows can find it. The
+// window owns the program-level state: the glyph table, the font and size
+// settings, the options record and the look of the panel.
 
 #include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/status.h"
+#include "options/glyph_options.h"
+#include "render/font_rasterizer.h"
+#include "render/glyph_table.h"
+#include "view/panel_geometry.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWindow;
+class LcdPanel;
+class UpDown;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm6;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // settingsPath: the settings file; empty means the one beside the executable.
+    explicit TForm1(const QString& settingsPath = QString(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Program-level state (the core works on these).
+    zorvane::GlyphTable glyphTable;
+    zorvane::FontSpec fontSpec;
+    zorvane::GlyphMargins margins;
+    zorvane::LockedSize lockedSize;
+    zorvane::GlyphDataOptions glyphOptions;
+    zorvane::LcdLook lcdLook{0xEFE09C, 0x285049, 5};  // 5 until the first activation
+    // Hand-over from the library run: while txtmode is 1, Edit1Change renders
+    // txtchunk (GBK) and leaves the panel alone.
+    int txtmode = 0;
+    std::string txtchunk;
+    // Outcome of the last render (a font file FreeType could not use).
+    zorvane::Status renderStatus;
+
+    // What the save dialog returns: the name as typed or picked and the
+    // 1-based filter index (1 text files, 2 all files).
+    struct SaveChoice {
+        QString name;
+        int filter = 1;
+    };
+    // Replaceable so tests and scripts never meet a modal dialog.
+    std::function<std::optional<SaveChoice>(const QString& lastName)> chooseSaveFile;
+    std::function<bool(const QStringList& existingFiles)> confirmOverwrite;
+    std::function<void(const QString& text)> showMessage;
+    std::function<void(const QString& text)> showError;
+
+    // The other windows, created after this one and alive as long as it is.
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm6* Form6 = nullptr;
+
+    // Life cycle.
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void FormClose();
+    void FormKeyDown();
+
+    // Rendering, output and saving.
+    void Edit1Change();
+    void Edit1KeyPress(int key);
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void optbuttonClick();
+    void A1Click();
+    void X1Click();
+
+    // Font, size, margin, lock and offset controls.
+    void fontboxChange();
+    void widthboxChange();
+    void heightboxChange();
+    void scalboxClick();
+    void bbuttonClick();
+    void abuttonClick();
+    void ubuttonClick();
+    void leftblankChange();
+    void upblankChange();
+    void rightblankChange();
+    void downblankChange();
+    void Button3Click();
+    void locksizebuttonClick();
+    void dotwidthboxChange();
+    void dotheightboxChange();
+    void leftbuttonClick();
+    void rightbuttonClick();
+    void upbuttonClick();
+    void downbuttonClick();
+    void centerbuttonClick();
+
+    // Modes and picture files.
+    void W1Click();
+    void G1Click();
+    void newbuttonClick();
+    void openbuttonClick();
+    void savebuttonClick();
+    void othesavebuttonClick();
+    void delbuttonClick();
+    void C1Click();
+    void V1Click();
+    void X2Click();
+    void txtbuttonClick();
+
+    // Transforms.
+    void leftup();
+    void rbuttonClick();
+    void hbuttonClick();
+    void vbuttonClick();
+    void shrinkbuttonClick();
+
+    // The panel.
+    void RedrawPanel();
+    void BuildPanelGrid();
+    void ResetPanelImage();
+
+    bool CharacterMode() const;
+    bool GraphicsMode() const { return !CharacterMode(); }
+    const QString& settingsPath() const { return settingsPath_; }
+
+    // Menus and their items.
+    QMenu* N1 = nullptr;  // 文件
+    QAction* N2 = nullptr;
+    QAction* O1 = nullptr;
+    QAction* S1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* X1 = nullptr;
+    QMenu* N3 = nullptr;  // 编辑
+    QAction* C1 = nullptr;
+    QAction* V1 = nullptr;
+    QAction* X2 = nullptr;
+    QAction* N6 = nullptr;
+    QMenu* N4 = nullptr;  // 模式
+    QActionGroup* ModeGroup = nullptr;
+    QAction* W1 = nullptr;
+    QAction* G1 = nullptr;
+    QAction* O2 = nullptr;  // 选项
+    QMenu* H1 = nullptr;    // 帮助
+    QAction* A1 = nullptr;
+
+    // Toolbar.
+    QToolButton* newbutton = nullptr;
+    QToolButton* openbutton = nullptr;
+    QToolButton* savebutton = nullptr;
+    QToolButton* othesavebutton = nullptr;
+    QToolButton* delbutton = nullptr;
+    QToolButton* txtbutton = nullptr;
+    QToolButton* optbutton = nullptr;
+    QToolButton* helpbutton = nullptr;
+
+    // Group "调整像素位置".
+    QGroupBox* GroupBox1 = nullptr;
+    QToolButton* upbutton = nullptr;
+    QToolButton* downbutton = nullptr;
+    QToolButton* leftbutton = nullptr;
+    QToolButton* rightbutton = nullptr;
+    QToolButton* centerbutton = nullptr;
+    QToolButton* shrinkbutton = nullptr;
+
+    // Group "修改点阵大小".
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLabel* Image5 = nullptr;
+    QLineEdit* leftblank = nullptr;
+    QLineEdit* upblank = nullptr;
+    QLineEdit* rightblank = nullptr;
+    QLineEdit* downblank = nullptr;
+    UpDown* leftupdown = nullptr;
+    UpDown* upupdown = nullptr;
+    UpDown* rightupdown = nullptr;
+    UpDown* downupdown = nullptr;
+    QPushButton* Button3 = nullptr;
+    QToolButton* locksizebutton = nullptr;
+    QComboBox* dotwidthbox = nullptr;
+    QComboBox* dotheightbox = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label12 = nullptr;
+
+    // Label row and font row.
+    QLabel* Label1 = nullptr;  // 请选择字体:
+    QLabel* Label2 = nullptr;  // 字宽:
+    QLabel* Label4 = nullptr;  // 字高
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* fontbox = nullptr;
+    QComboBox* widthbox = nullptr;
+    QComboBox* heightbox = nullptr;
+    QCheckBox* scalbox = nullptr;
+    QToolButton* bbutton = nullptr;
+    QToolButton* abutton = nullptr;
+    QToolButton* ubutton = nullptr;
+    QToolButton* lbutton = nullptr;
+    QToolButton* rbutton = nullptr;
+    QToolButton* hbutton = nullptr;
+    QToolButton* vbutton = nullptr;
+
+    // Panel, text row and output area.
+    QFrame* Panel1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    LcdPanel* Image1 = nullptr;
+    QComboBox* Edit1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildUi();
+    void BuildMenus();
+    QWidget* BuildTopBand();
+    void ConnectHandlers();
+    void LoadFormSettings();
+    void Edit1TextEdited(const QString& text);
+    void SetEdit1Text(const QString& text);
+    void ReadMargins();
+    void UpdateLabel8();
+    void UpdateLabel12(const QString& heightText);
+    void ShiftGlyphs(int dx, int dy);
+    void ShiftPicture(int dx, int dy);
+    void FocusWindowChanged(QWindow* window);
+    QSize PanelBox(int dotsWidth, int dotsHeight) const;
+    const zorvane::LockedSize* LockInEffect() const;
+
+    QString settingsPath_;
+    std::unique_ptr<zorvane::FontRasterizer> rasterizer_;
+    QString edit1Text_;      // the text of Edit1 as last accepted
+    std::string edit1Gbk_;   // the same in GBK
+    QString lastSaveName_;
+    bool created_ = false;
+    QWindow* lastFocusWindow_ = nullptr;
+    bool everActivated_ = false;
 };

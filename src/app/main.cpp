@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFont>
 
 #include "app/Work1.h"
 
@@ -7,6 +8,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("zorvane");
     QApplication::setApplicationVersion(ZORVANE_VERSION);
+    // The forms are laid out for a 9-point face with Chinese glyphs; prefer
+    // the desktop's own face for Latin text and a CJK face for the rest.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
     TForm1 form;
     form.show();
     return QApplication::exec();
