@@ -775,7 +775,7 @@ void TForm1::Edit1Change()
 {
     if (!zorvane::FitsInputBox(edit1Gbk_)) {
         SetEdit1Text(QString());
-        Memo1->setPlainText(QString::fromUtf8(zorvane::kTooLongMessageUtf8));
+        Memo1->setPlainText(QString::fromUtf8(zorvane::kTooLongMessageUtf8) + QLatin1Char('\n'));
     }
     // A picture is never re-rendered: keep it, whatever the text box says.
     if (GraphicsMode() && !txtmode) {
@@ -832,12 +832,11 @@ void TForm1::Button2Click()
     header.bold = fontSpec.bold();
     header.underline = fontSpec.underline != 0;
     const std::vector<std::string> lines = zorvane::EncodeGlyphs(glyphTable, glyphOptions, header);
+    // Every line keeps its line break, as a saved file has it; the empty
+    // line after the last break is not a line of its own.
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            text += '\n';
-        text += lines[i];
-    }
+    for (const std::string& line : lines)
+        text += line + '\n';
     Memo1->setPlainText(FromGbk(text));
 }
 

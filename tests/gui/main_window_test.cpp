@@ -1,0 +1,670 @@
+// Drives the real main window by its control names under the offscreen
+// platform. Glyph dots come from the font rasterizer, so the checks here are
+// about sizes, labels, the output text and the panel's pixels as the core
+// painter defines them, never about how a system font looks.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "app/About.h"
+#include "app/UpDown.h"
+#include "app/Work1.h"
+#include "encode/layout.h"
+#include "options/Dialog_opt.h"
+#include "render/gbk.h"
+#include "view/LcdPanel.h"
+
+using zorvane::Gbk;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QByteArray AsBytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+    QStringList messages_;
+    QStringList errors_;
+
+    QString Ini() const { return dir_->filePath("zorvane.INI"); }
+
+    // A fresh window with message boxes recorded instead of shown.
+    TForm1& Open()
+    {
+        form_.reset();
+        form_ = std::make_unique<TForm1>(Ini());
+        form_->showMessage = [this](const QString& t) { messages_ << t; };
+        form_->showError = [this](const QString& t) { errors_ << t; };
+        form_->confirmOverwrite = [](const QStringList&) { return true; };
+        messages_.clear();
+        errors_.clear();
+        return *form_;
+    }
+    TForm1& Shown()
+    {
+        TForm1& f = Open();
+        f.show();
+        if (!QTest::qWaitForWindowExposed(&f))
+            qWarning("window not exposed");
+        QCoreApplication::processEvents();
+        return f;
+    }
+
+    // Key by key, as a user (or an input method committing) types.
+    static void Type(TForm1& f, const QString& text)
+    {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, f.Edit1, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+    }
+    static QSize GlyphSize(TForm1& f, int j)
+    {
+        const zorvane::Bitmap& b = f.glyphTable.slots[static_cast<std::size_t>(j)].glyph;
+        return {b.width(), b.height()};
+    }
+    static void SetBox(QComboBox* box, const QString& text) { box->setEditText(text); }
+    static void SetMargins(TForm1& f, int l, int t, int r, int b)
+    {
+        f.leftupdown->setPosition(l);
+        f.upupdown->setPosition(t);
+        f.rightupdown->setPosition(r);
+        f.downupdown->setPosition(b);
+    }
+    // What the core makes of the window's table with the same options.
+    static QString CoreOutput(TForm1& f)
+    {
+        zorvane::HeaderInfo h;
+        h.faceName = f.fontSpec.faceName;
+        std::string text;
+        for (const std::string& line : zorvane::EncodeGlyphs(f.glyphTable, f.glyphOptions, h))
+            text += line + "\n";  // the area holds each line with its line break
+        return QString::fromStdString(zorvane::GbkToUtf8(text));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() { form_.reset(); }
+
+    void firstStartWithoutSettings()
+    {
+        TForm1& f = Open();
+        QCOMPARE(f.pos(), QPoint(193, 110));
+        QVERIFY(!(f.windowState() & Qt::WindowMaximized));
+        QVERIFY(f.W1->isChecked());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zorvane-(字符模式)"));
+        QVERIFY(!f.locksizebutton->isChecked());
+        QVERIFY(f.scalbox->isChecked());
+        QCOMPARE(f.widthbox->currentText(), QStringLiteral("16"));
+        QCOMPARE(f.heightbox->currentText(), QStringLiteral("16"));
+        QCOMPARE(f.Label5->text(), QStringLiteral("8 X 16"));
+        QCOMPARE(f.Label12->text(), QStringLiteral("对应英文点阵大小:8 X 16"));
+        QCOMPARE(f.fontSpec.faceName, Gbk("宋体"));
+        QCOMPARE(f.fontSpec.height, 16);
+        QCOMPARE(f.fontSpec.width, 8);
+        QCOMPARE(f.lcdLook.lcdpix, 5);
+        // 宋体 is chosen when the list has it, else nothing is.
+        QCOMPARE(f.fontbox->currentIndex(), f.fontbox->findText(QStringLiteral("宋体")));
+        // Every control the other windows and tests rely on carries its name.
+        for (const char* name : {"newbutton", "openbutton", "savebutton", "othesavebutton",
+                                 "delbutton", "txtbutton", "optbutton", "helpbutton", "fontbox",
+                                 "widthbox", "heightbox", "scalbox", "bbutton", "abutton", "ubutton",
+                                 "lbutton", "rbutton", "hbutton", "vbutton", "upbutton",
+                                 "downbutton", "leftbutton", "rightbutton", "centerbutton",
+                                 "shrinkbutton", "leftblank", "upblank", "rightblank", "downblank",
+                                 "leftupdown", "upupdown", "rightupdown", "downupdown", "Button3",
+                                 "locksizebutton", "dotwidthbox", "dotheightbox", "Panel1",
+                                 "ScrollBox1", "Image1", "Edit1", "Button2", "Button4", "Button1",
+                                 "Memo1", "Edit2", "Label3", "Label5", "Label6", "Label8",
+                                 "Label11", "Label12"})
+            QVERIFY2(f.findChild<QWidget*>(name), name);
+        QCOMPARE(f.findChild<QToolButton*>("newbutton")->toolTip(), QStringLiteral("新建一幅BMP图像"));
+        QCOMPARE(f.Button2->text(), QStringLiteral("生成字模"));
+        QVERIFY(f.Form2 && f.Form3 && f.Form4 && f.Form6);
+        QCOMPARE(f.Form2->objectName(), QStringLiteral("TForm2"));
+        QCOMPARE(f.Form2->windowTitle(), QStringLiteral("字模选项"));
+    }
+
+    void settingsRoundTrip()
+    {
+        // Graphics mode, locked, maximised: all come back on the next start.
+        {
+            TForm1& f = Shown();
+            f.G1->trigger();
+            QCOMPARE(f.windowTitle(), QStringLiteral("Zorvane-(图形模式)"));
+            f.locksizebutton->setChecked(true);
+            f.scalbox->setChecked(false);
+            f.showMaximized();
+            QTRY_VERIFY(f.isMaximized());
+            f.close();
+        }
+        const QByteArray ini = ReadAll(Ini());
+        QVERIFY(ini.contains(AsBytes(Gbk("最大化=1\r\n"))));
+        QVERIFY(ini.contains(AsBytes(Gbk("字符模式=0\r\n"))));
+        TForm1& f = Open();
+        QVERIFY(f.windowState() & Qt::WindowMaximized);
+        QVERIFY(f.G1->isChecked());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zorvane-(图形模式)"));
+        QVERIFY(!f.Edit1->isEnabled());
+        QVERIFY(f.locksizebutton->isChecked());
+        QVERIFY(f.dotwidthbox->isVisibleTo(&f));
+        QVERIFY(!f.scalbox->isChecked());
+        // Starting in graphics mode keeps the unnamed picture's entry.
+        QCOMPARE(f.glyphTable.count(), 1);
+        QCOMPARE(f.glyphTable.texts[0], Gbk("未命名文件"));
+    }
+
+    void unwritableSettingsDoNotBlockClosing()
+    {
+        // A settings path below a plain file cannot be written, even by root.
+        QFile blocker(dir_->filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        form_ = std::make_unique<TForm1>(dir_->filePath("file/zorvane.INI"));
+        form_->show();
+        QVERIFY(form_->close());
+        QVERIFY(!form_->isVisible());
+    }
+
+    void generateMatchesTheCore()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("中文"));
+        QCOMPARE(f.glyphTable.count(), 2);
+        QCOMPARE(GlyphSize(f, 0), QSize(16, 16));
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        const QString out = f.Memo1->toPlainText();
+        QVERIFY(out.startsWith(QStringLiteral(" 中(0) 文(1)")));
+        QCOMPARE(out, CoreOutput(f));
+        // Twice: one copy in the area, the text twice in the history.
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QCOMPARE(f.Memo1->toPlainText(), out);
+        QCOMPARE(f.Edit1->count(), 2);
+        QCOMPARE(f.Edit1->itemText(1), QStringLiteral("中文"));
+        // Enter does the same as the button.
+        f.Memo1->clear();
+        QTest::keyClick(f.Edit1, Qt::Key_Return);
+        QCOMPARE(f.Memo1->toPlainText(), out);
+        QCOMPARE(f.Edit1->count(), 3);
+        QCOMPARE(f.Edit1->currentText(), QStringLiteral("中文"));
+        // The options of the dialog reach the output.
+        zorvane::GlyphDataOptions o;
+        o.hexdecdot = 1;
+        o.affixes = zorvane::PresetAffixes(zorvane::Preset::C51, 1);
+        o.simpformat = false;
+        f.Form2->SetGlyphOptions(o);
+        f.Button2Click();
+        QCOMPARE(f.glyphOptions.affixes.lineprefix, std::string("{"));
+        QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral("/* (16 X 16 , 宋体 ) */")));
+    }
+
+    void clearDataEmptiesEverything()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("AB"));
+        f.Button2Click();
+        QVERIFY(!f.Memo1->toPlainText().isEmpty());
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QVERIFY(f.Memo1->toPlainText().isEmpty());
+        QVERIFY(f.Edit1->currentText().isEmpty());
+        QCOMPARE(f.glyphTable.count(), 0);
+        QCOMPARE(f.Image1->panel().dotsWidth(), 0);
+        QCOMPARE(f.Image1->size(), f.ScrollBox1->viewport()->size());
+    }
+
+    void textWithoutGbkCodeIsRefused()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("a"));
+        f.Edit1->lineEdit()->insert(QString::fromUtf8("\xF0\x9F\x98\x80"));  // U+1F600
+        QCOMPARE(f.Edit1->currentText(), QStringLiteral("a"));
+        QCOMPARE(f.glyphTable.count(), 1);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains(QStringLiteral("U+1F600")));
+    }
+
+    void lengthGuard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("glyphs");
+        QTest::newRow("99 single-byte") << QString(99, 'x') << 99;
+        QTest::newRow("100 single-byte") << QString(100, 'x') << 0;
+        QTest::newRow("49 double + 1 single") << QString(49, QChar(0x6C49)) + "x" << 50;
+        QTest::newRow("50 double") << QString(50, QChar(0x6C49)) << 0;
+    }
+    void lengthGuard()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, glyphs);
+        TForm1& f = Open();
+        f.Memo1->setPlainText(QStringLiteral("old data"));
+        f.Edit1->lineEdit()->setText(text);
+        QCOMPARE(f.glyphTable.count(), glyphs);
+        if (glyphs == 0) {
+            QVERIFY(f.Edit1->currentText().isEmpty());
+            QCOMPARE(f.Memo1->toPlainText(),
+                     QStringLiteral("超出最大字符长度,请使用导入文本生成按钮来完成您的工作...\n"));
+        } else {
+            QCOMPARE(f.Edit1->currentText(), text);
+        }
+    }
+
+    void sizeLabels_data()
+    {
+        QTest::addColumn<bool>("scaled");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QList<int>>("lrtb");
+        QTest::addColumn<QString>("label5");
+        QTest::addColumn<QString>("label8");
+        QTest::addColumn<QSize>("single");
+        QTest::addColumn<QSize>("twoByte");
+        const QList<int> none{0, 0, 0, 0};
+        QTest::newRow("scaled 24") << true << "24" << "" << none << "12 X 24" << "24 X 24"
+                                   << QSize(12, 24) << QSize(24, 24);
+        QTest::newRow("free 20 x 12") << false << "20" << "12" << none << "10 X 12" << "20 X 12"
+                                      << QSize(10, 12) << QSize(20, 12);
+        QTest::newRow("odd 15") << true << "15" << "" << none << "7 X 15" << "15 X 15"
+                                << QSize(7, 15) << QSize(14, 15);
+        QTest::newRow("margins 2 and 1") << true << "16" << "" << QList<int>{2, 0, 1, 0} << "8 X 16"
+                                         << "19 X 16" << QSize(11, 16) << QSize(19, 16);
+        QTest::newRow("margins all round") << true << "16" << "" << QList<int>{-4, 3, 0, 1}
+                                           << "8 X 16" << "12 X 20" << QSize(4, 20) << QSize(12, 20);
+        QTest::newRow("margins past zero") << true << "8" << "" << QList<int>{-512, 0, 0, 0}
+                                           << "4 X 8" << "-504 X 8" << QSize(0, 8) << QSize(0, 8);
+    }
+    void sizeLabels()
+    {
+        QFETCH(bool, scaled);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QList<int>, lrtb);
+        TForm1& f = Open();
+        Type(f, QStringLiteral("A中"));
+        if (f.scalbox->isChecked() != scaled)
+            QTest::mouseClick(f.scalbox, Qt::LeftButton);
+        SetBox(f.widthbox, width);
+        if (!height.isEmpty())
+            SetBox(f.heightbox, height);
+        SetMargins(f, lrtb[0], lrtb[1], lrtb[2], lrtb[3]);
+        QTEST(f.Label5->text(), "label5");
+        QTEST(f.Label8->text(), "label8");
+        QTEST(GlyphSize(f, 0), "single");
+        QTEST(GlyphSize(f, 1), "twoByte");
+        if (scaled)
+            QCOMPARE(f.heightbox->currentText(), width);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void badSizeTextIsReported()
+    {
+        TForm1& f = Open();
+        Type(f, QStringLiteral("中"));
+        QTest::mouseClick(f.scalbox, Qt::LeftButton);  // unchecked: the boxes are independent
+        SetBox(f.heightbox, QStringLiteral("20"));
+        SetBox(f.widthbox, QStringLiteral("2x"));
+        QCOMPARE(messages_, QStringList{QStringLiteral("对不起~可是您打错了:P")});
+        QCOMPARE(f.fontSpec.height, 20);  // set before the bad width
+        QCOMPARE(f.fontSpec.width, 8);
+        QCOMPARE(GlyphSize(f, 0), QSize(16, 20));
+        SetBox(f.widthbox, QString());  // empty is 0, not an error
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(f.fontSpec.width, 0);
+        SetBox(f.widthbox, QStringLiteral("9999"));  // far beyond any list entry
+        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(f.fontSpec.width, 0);
+    }
+
+    void marginBoxesTakeTypedNumbersOnly()
+    {
+        TForm1& f = Open();
+        Type(f, QStringLiteral("中"));
+        f.leftblank->setText(QStringLiteral("3"));
+        QCOMPARE(f.margins.left, 3);
+        f.leftblank->setText(QStringLiteral("x"));
+        QCOMPARE(f.margins.left, 3);
+        f.leftblank->setText(QStringLiteral("600"));
+        QCOMPARE(f.margins.left, 3);
+        QTest::mouseClick(f.leftupdown->upButton(), Qt::LeftButton);
+        QCOMPARE(f.margins.left, 4);
+        QCOMPARE(f.leftblank->text(), QStringLiteral("4"));
+        f.leftupdown->setPosition(512);
+        QTest::mouseClick(f.leftupdown->upButton(), Qt::LeftButton);
+        QCOMPARE(f.margins.left, 512);  // no wrap-around
+        QTest::mouseClick(f.Button3, Qt::LeftButton);
+        QCOMPARE(f.margins.left, 0);
+        QCOMPARE(f.leftblank->text(), QStringLiteral("0"));
+        QCOMPARE(GlyphSize(f, 0), QSize(16, 16));
+    }
+
+    void lockResetsMarginsAndSizesByLock()
+    {
+        TForm1& f = Open();
+        Type(f, QStringLiteral("A汉"));
+        SetMargins(f, 2, 1, 3, 4);
+        QCOMPARE(GlyphSize(f, 1), QSize(21, 21));
+        QTest::mouseClick(f.locksizebutton, Qt::LeftButton);
+        QVERIFY(f.locksizebutton->isChecked());
+        QCOMPARE(f.margins.left, 0);
+        QCOMPARE(f.margins.bottom, 0);
+        QVERIFY(!f.leftblank->isVisibleTo(&f));
+        QVERIFY(!f.Label8->isVisibleTo(&f));
+        QVERIFY(f.dotwidthbox->isVisibleTo(&f));
+        QVERIFY(f.Label12->isVisibleTo(&f));
+        QCOMPARE(GlyphSize(f, 0), QSize(8, 16));
+        QCOMPARE(GlyphSize(f, 1), QSize(16, 16));
+
+        SetBox(f.dotwidthbox, QStringLiteral("24"));
+        SetBox(f.dotheightbox, QStringLiteral("24"));
+        QCOMPARE(GlyphSize(f, 0), QSize(12, 24));
+        QCOMPARE(GlyphSize(f, 1), QSize(24, 24));
+        QCOMPARE(f.Label12->text(), QStringLiteral("对应英文点阵大小:12 X 24"));
+        SetBox(f.dotwidthbox, QStringLiteral("15"));
+        QCOMPARE(GlyphSize(f, 0), QSize(7, 24));
+        QCOMPARE(f.Label12->text(), QStringLiteral("对应英文点阵大小:7 X 24"));
+        SetBox(f.dotheightbox, QStringLiteral("abc"));
+        QCOMPARE(GlyphSize(f, 1), QSize(15, 0));
+        QCOMPARE(f.Label12->text(), QStringLiteral("对应英文点阵大小:7 X 0"));
+
+        // Unlocking brings the margins back at zero; the font size rules again.
+        QTest::mouseClick(f.locksizebutton, Qt::LeftButton);
+        QVERIFY(f.leftblank->isVisibleTo(&f));
+        QVERIFY(!f.dotwidthbox->isVisibleTo(&f));
+        QCOMPARE(GlyphSize(f, 1), QSize(16, 16));
+        QCOMPARE(f.lockedSize.width, 15);  // kept for the next lock
+    }
+
+    void shiftButtonsWrapAround()
+    {
+        TForm1& f = Open();
+        Type(f, QStringLiteral("中A"));
+        QList<int> seen;
+        for (int i = 1; i <= 18; ++i) {
+            QTest::mouseClick(f.leftbutton, Qt::LeftButton);
+            seen << f.glyphTable.slots[0].xOffset;
+        }
+        QCOMPARE(seen[15], -16);
+        QCOMPARE(seen[16], 16);
+        QCOMPARE(seen[17], 15);
+        QCOMPARE(f.glyphTable.slots[1].xOffset, -1);  // 8 wide: wraps to 8 at the 9th click
+        for (int i = 0; i < 17; ++i)
+            QTest::mouseClick(f.downbutton, Qt::LeftButton);
+        QCOMPARE(f.glyphTable.slots[0].yOffset, -16);
+        QTest::mouseClick(f.upbutton, Qt::LeftButton);
+        QCOMPARE(f.glyphTable.slots[0].yOffset, 16);
+        QTest::mouseClick(f.rightbutton, Qt::LeftButton);
+        QCOMPARE(f.glyphTable.slots[0].xOffset, 16);
+        QTest::mouseClick(f.rightbutton, Qt::LeftButton);
+        QCOMPARE(f.glyphTable.slots[0].xOffset, -16);
+        // Offsets belong to the slot: a new text keeps them.
+        f.Edit1->setEditText(QStringLiteral("文字"));
+        QCOMPARE(f.glyphTable.slots[0].xOffset, -16);
+        QTest::mouseClick(f.centerbutton, Qt::LeftButton);
+        for (int j = 0; j < 2; ++j) {
+            QCOMPARE(f.glyphTable.slots[j].xOffset, 0);
+            QCOMPARE(f.glyphTable.slots[j].yOffset, 0);
+        }
+    }
+
+    void shiftButtonsMoveThePictureInGraphicsMode()
+    {
+        TForm1& f = Open();
+        f.G1Click();
+        zorvane::Bitmap& pic = f.glyphTable.slots[0].glyph;
+        pic.Reset(6, 3, zorvane::kBlack);
+        pic.Set(5, 0, 0x123456);
+        for (int i = 0; i < 4; ++i)
+            QTest::mouseClick(f.rightbutton, Qt::LeftButton);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(pic.Get(x, y), x < 4 ? zorvane::kWhite : zorvane::kBlack);
+        QCOMPARE(f.glyphTable.slots[0].xOffset, 0);
+        QTest::mouseClick(f.upbutton, Qt::LeftButton);
+        QCOMPARE(pic.Get(5, 2), zorvane::kWhite);
+        QCOMPARE(pic.Get(5, 1), zorvane::kBlack);
+        // The picture stays when the window is resized or activated.
+        f.FormActivate();
+        f.FormResize();
+        QCOMPARE(pic.width(), 6);
+        QCOMPARE(f.glyphTable.count(), 1);
+    }
+
+    void modeSwitchEmptiesTheTable()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("中文"));
+        f.G1->trigger();
+        QVERIFY(f.Edit1->currentText().isEmpty());
+        QVERIFY(!f.fontbox->isEnabled());
+        QVERIFY(!f.GroupBox2->isEnabled());
+        QVERIFY(f.shrinkbutton->isEnabled());
+        QVERIFY(!f.txtbutton->isVisibleTo(&f));
+        QVERIFY(f.Label11->isVisibleTo(&f));
+        QCOMPARE(f.Image1->size(), QSize(0, 0));
+        f.W1->trigger();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Zorvane-(字符模式)"));
+        QCOMPARE(f.glyphTable.count(), 0);
+        QVERIFY(f.Edit1->isEnabled());
+        QVERIFY(!f.Label11->isVisibleTo(&f));
+        QCOMPARE(f.Image1->size(), f.ScrollBox1->viewport()->size());
+    }
+
+    void saving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("dataFile");
+        QTest::addColumn<QString>("indexFile");
+        QTest::newRow("text, no extension") << "lcd" << 1 << "lcd.TXT" << "lcd_index.TXT";
+        QTest::newRow("text, .txt") << "lcd.txt" << 1 << "lcd.TXT" << "lcd.txt_index.TXT";
+        QTest::newRow("all files, .h") << "lcd.h" << 2 << "lcd.h" << "lcd.h_index.TXT";
+    }
+    void saving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        TForm1& f = Open();
+        zorvane::GlyphDataOptions o;
+        o.indexcount = 3;
+        f.Form2->SetGlyphOptions(o);
+        f.FormActivate();
+        Type(f, QStringLiteral("中文AB"));
+        f.Button2Click();
+        QString offered;
+        f.chooseSaveFile = [&](const QString& last) {
+            offered = last;
+            return TForm1::SaveChoice{dir_->filePath(typed), filter};
+        };
+        f.Button4Click();
+        QVERIFY(offered.isEmpty());
+        QFETCH(QString, dataFile);
+        QFETCH(QString, indexFile);
+        const QByteArray saved = ReadAll(dir_->filePath(dataFile));
+        QCOMPARE(saved, AsBytes(zorvane::EncodeGlyphsText(f.glyphTable, f.glyphOptions, [&] {
+                     zorvane::HeaderInfo h;
+                     h.faceName = f.fontSpec.faceName;
+                     return h;
+                 }())));
+        QCOMPARE(ReadAll(dir_->filePath(indexFile)), AsBytes(Gbk(" 中(0) 文(1) A(2)\r\n B(3)\r\n")));
+        // The next save offers the name chosen last.
+        f.Button4Click();
+        QCOMPARE(offered, dir_->filePath(typed));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void savingEdgeCases()
+    {
+        TForm1& f = Open();
+        zorvane::GlyphDataOptions o;
+        o.indexcount = 3;
+        f.Form2->SetGlyphOptions(o);
+        f.FormActivate();
+        Type(f, QStringLiteral("ABCDEF"));
+        f.Button2Click();
+        const QString base = dir_->filePath("six");
+
+        // Cancelling writes nothing.
+        f.chooseSaveFile = [](const QString&) { return std::optional<TForm1::SaveChoice>(); };
+        f.Button4Click();
+        QVERIFY(!QFile::exists(base + ".TXT"));
+        QVERIFY(!QFile::exists(base + "_index.TXT"));
+
+        // Six characters, three a line: two full lines and an empty third.
+        f.chooseSaveFile = [&](const QString&) { return TForm1::SaveChoice{base, 1}; };
+        f.Button4Click();
+        QCOMPARE(ReadAll(base + "_index.TXT"), QByteArray(" A(0) B(1) C(2)\r\n D(3) E(4) F(5)\r\n\r\n"));
+
+        // The index follows the table now; the data file holds the area's
+        // text, edits included; declining to replace keeps both files.
+        f.Edit1->setEditText(QStringLiteral("XY"));
+        f.Memo1->setPlainText(QStringLiteral("手改的\n"));
+        f.confirmOverwrite = [](const QStringList& files) { return files.size() != 2; };
+        f.Button4Click();
+        QVERIFY(ReadAll(base + "_index.TXT").startsWith(" A(0)"));
+        f.confirmOverwrite = [](const QStringList&) { return true; };
+        f.Button4Click();
+        QCOMPARE(ReadAll(base + ".TXT"), AsBytes(Gbk("手改的\r\n")));
+        QCOMPARE(ReadAll(base + "_index.TXT"), QByteArray(" X(0) Y(1)\r\n"));
+
+        // Index file off: only the data file. An empty area is an empty file.
+        o.indexfile = false;
+        f.Form2->SetGlyphOptions(o);
+        f.Memo1->clear();
+        f.chooseSaveFile = [&](const QString&) { return TForm1::SaveChoice{base + "2", 1}; };
+        f.Button4Click();
+        QVERIFY(QFile::exists(base + "2.TXT"));
+        QCOMPARE(ReadAll(base + "2.TXT"), QByteArray());
+        QVERIFY(!QFile::exists(base + "2_index.TXT"));
+
+        // A folder that cannot take the file: the message names the path.
+        f.chooseSaveFile = [&](const QString&) {
+            return TForm1::SaveChoice{dir_->filePath("six.TXT/inside"), 1};
+        };
+        f.Button4Click();
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_[0].contains(dir_->filePath("six.TXT/inside")));
+        QCOMPARE(ReadAll(base + ".TXT"), AsBytes(Gbk("手改的\r\n")));
+    }
+
+    // The widget shows exactly what the core painter defines, at P = 3 and 5.
+    void panelPixels_data()
+    {
+        QTest::addColumn<int>("pix");
+        QTest::newRow("P=3") << 3;
+        QTest::newRow("P=5") << 5;
+    }
+    void panelPixels()
+    {
+        QFETCH(int, pix);
+        TForm1& f = Shown();
+        f.Form2->SetLook({0xEFE09C, 0x285049, pix});
+        f.FormActivate();
+        Type(f, QStringLiteral("中文"));
+        // Light a few dots by hand, as mouse editing would.
+        f.glyphTable.slots[0].glyph.Set(0, 0, zorvane::kBlack);
+        f.glyphTable.slots[1].glyph.Set(5, 9, zorvane::kBlack);
+        f.Image1->update();
+        const QImage shot = f.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), f.Image1->size());
+        QVERIFY(f.Image1->width() >= f.ScrollBox1->viewport()->width());
+
+        const zorvane::PanelGeometry& g = f.Image1->panel();
+        const std::vector<std::uint32_t> expected = zorvane::PaintWholePanel(g, f.glyphTable);
+        for (int y = 0; y < shot.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); ++x)
+                if (row[x] != expected[static_cast<std::size_t>(y) * g.width() + x])
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+        }
+        const QRgb yellow = qRgb(255, 255, 0);
+        const QRgb lit = qRgb(156, 224, 239);
+        const QRgb dark = qRgb(73, 80, 40);
+        const int p = pix;
+        // Glyph 1 starts at 16P; its frame spans x 16P .. 32P, y 1 .. 16P - 1.
+        QCOMPARE(shot.pixel(16 * p, 1), yellow);
+        QCOMPARE(shot.pixel(32 * p, 8 * p), yellow);
+        QCOMPARE(shot.pixel(32 * p + 1, 8 * p), qRgb(0, 0, 0));  // grid ring
+        QCOMPARE(shot.pixel(21 * p + 1, 9 * p + 1), lit);  // dot (5,9) of glyph 1
+        QCOMPARE(shot.pixel(3 * p + 1, 7 * p + 1), dark);
+        QCOMPARE(shot.pixel(40 * p + 1, 3 * p + 1), dark);  // grid right of the dots
+    }
+
+    void optionsReachThePanelOnActivation()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("中"));
+        f.Form2->SetLook({0x0000FF, 0x00FF00, 12});
+        f.FormActivate();
+        QCOMPARE(f.Image1->panel().pix(), 12);
+        QCOMPARE(f.Image1->panel().dotsWidth(), 16 * 12);
+        const QImage shot = f.Image1->grab().toImage();
+        QCOMPARE(shot.pixel(5 * 12 + 6, 4 * 12 + 5), qRgb(0, 255, 0));
+        // A pixel size the dialog cannot offer falls back to 8.
+        f.Form2->SetLook({0xEFE09C, 0x285049, 0});
+        f.FormActivate();
+        QCOMPARE(f.lcdLook.lcdpix, 8);
+        zorvane::GlyphDataOptions o;
+        o.digicount = 0;
+        o.indexcount = -3;
+        f.Form2->SetGlyphOptions(o);
+        f.FormActivate();
+        QCOMPARE(f.glyphOptions.digicount, 16);
+        QCOMPARE(f.glyphOptions.indexcount, 16);
+    }
+
+    void resizingFillsTheBoxWithGrid()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("中"));
+        const QSize before = f.Image1->size();
+        f.resize(f.width() + 200, f.height() + 100);
+        QTRY_COMPARE(f.Image1->size(), f.ScrollBox1->viewport()->size());
+        QVERIFY(f.Image1->width() > before.width());
+        QCOMPARE(GlyphSize(f, 0), QSize(16, 16));
+        // Dots wider than the box: a scroll bar, no grid beyond them.
+        f.Edit1->setEditText(QString(40, QChar(0x6C49)));
+        QCOMPARE(f.Image1->width(), 40 * 16 * f.lcdLook.lcdpix);
+        QTRY_COMPARE(f.Image1->height(), f.ScrollBox1->viewport()->height());
+    }
+
+    void aboutShowsProductAndLibraries()
+    {
+        TForm1& f = Open();
+        QCOMPARE(f.Form4->objectName(), QStringLiteral("TForm4"));
+        QCOMPARE(f.Form4->ProductName->text(), QStringLiteral("Zorvane"));
+        QVERIFY(f.Form4->Version->text().contains(QStringLiteral(ZORVANE_VERSION)));
+        for (const char* lib : {"Qt 6", "FreeType", "Fontconfig", "SimpleIni", "ICU", "libpng"})
+            QVERIFY2(f.Form4->Libraries->text().contains(QString::fromUtf8(lib)), lib);
+        QVERIFY(!f.Form4->Libraries->text().contains(QStringLiteral("GoogleTest")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
