@@ -105,16 +105,19 @@ void Triangle(QPainter& p, double angleDeg, const QColor& c)
 
 void Rotate(QPainter& p, bool clockwise)
 {
-    Dots(p, QRectF(10, 10, 12, 12), 4, ".##..#...#...##.");
+    // A quarter-turned block and the arc that turned it.
+    p.setPen(Pen(kInk, 1.4));
+    p.setBrush(kLcd.darker(110));
+    p.drawRect(QRectF(11, 11, 10, 10));
     p.setBrush(Qt::NoBrush);
-    p.setPen(Pen(kBlue, 2.6));
+    p.setPen(Pen(kBlue, 3.0));
     const QRectF arc(4, 4, 24, 24);
     if (clockwise) {
-        p.drawArc(arc, 150 * 16, -250 * 16);
-        Arrowhead(p, QPointF(26.5, 22.0), 115, 6, kBlue);
+        p.drawArc(arc, 160 * 16, -230 * 16);
+        Arrowhead(p, QPointF(22.5, 27.5), 150, 8, kBlue);
     } else {
-        p.drawArc(arc, 30 * 16, 250 * 16);
-        Arrowhead(p, QPointF(5.5, 22.0), 65, 6, kBlue);
+        p.drawArc(arc, 20 * 16, 230 * 16);
+        Arrowhead(p, QPointF(9.5, 27.5), 30, 8, kBlue);
     }
 }
 

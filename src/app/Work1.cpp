@@ -172,6 +172,9 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     Form6 = new TForm6(this);
 
     ConnectHandlers();
+    // Typing text is what the window is for.
+    if (CharacterMode())
+        Edit1->setFocus();
     created_ = true;
 }
 
@@ -325,6 +328,9 @@ QWidget* TForm1::BuildTopBand()
     auto* band = new QWidget;
     band->setObjectName("TopBand");
     band->setFixedHeight(88);
+    // Toggle buttons must show plainly whether they are down.
+    band->setStyleSheet(QStringLiteral(
+        "QToolButton:checked { background: #c7dcf2; border: 1px solid #4a7fb8; border-radius: 2px; }"));
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(0, 0, 2, 0);
     row->setSpacing(2);
