@@ -458,7 +458,8 @@ QWidget* TForm1::BuildTopBand()
     centerbutton->setToolTip(QStringLiteral("文字坐标回到原点"));
     centerbutton->setGeometry(26, 39, 19, 19);
     centerbutton->setFocusPolicy(Qt::NoFocus);
-    centerbutton->setStyleSheet(QStringLiteral("QToolButton { color: #d01010; font-weight: bold; }"));
+    centerbutton->setStyleSheet(QStringLiteral("QToolButton { color: #d01010; font-weight: bold; }"
+                                               "QToolButton:disabled { color: #a8a8a8; }"));
     shrinkbutton = ToolButton(GroupBox1, "shrinkbutton", QStringLiteral("压缩图像周围的空白"),
                               IconKind::Shrink, 24, 20);
     shrinkbutton->setAutoRaise(false);
