@@ -174,9 +174,10 @@ TEST(CliDecode, ReadsBackWhatGlyphsWrote)
     CliRun r = Cli({"decode", "--preset", "c51", data});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("= A (0) 8x8\n", 0), 0u) << r.out;
-    // Read with the wrong affixes nothing is a data line.
+    // Read with the wrong affixes no data line is found, and the header
+    // lines then disagree with the bytes.
     r = Cli({"decode", "--preset", "a51", data});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.empty());
     r = Cli({"decode", dir / "none.txt"});
     EXPECT_EQ(r.code, 1);
