@@ -188,3 +188,28 @@ TEST(CliDecode, ReadsBackWhatGlyphsWrote)
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+TEST(CliPreview, WritesAPngOfTheDotArea)
+{
+    test::TempDir dir;
+    const std::string png = dir / "p.png";
+    CliRun r = Cli({"preview", "--lock", "16,16", "--pixel", "5", "A中", "-o", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = test::ReadFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    const auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), (8 + 16) * 5);  // IHDR width: the dots only
+    EXPECT_EQ(be32(20), 16 * 5);
+    EXPECT_EQ(Cli({"preview", "A"}).code, 2);                          // no -o
+    EXPECT_EQ(Cli({"preview", "--lock", "0,0", "A", "-o", png}).code, 1);  // no dots
+}
+
+}  // namespace
+}  // namespace zorvane
