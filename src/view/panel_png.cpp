@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <memory>
 #include <vector>
 
 namespace zorvane {
@@ -70,6 +72,40 @@ Result<std::string> PanelPng(const GlyphTable& table, const LcdLook& look, bool 
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     geometry.Paint(table, 0, 0, w, h, pixels.data(), w);
     return EncodePng(pixels.data(), w, h, w);
+}
+
+Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLook& look, int perRow)
+{
+    perRow = std::clamp(perRow, 1, kSlotCount);
+    std::vector<PanelGeometry> rows;
+    std::vector<std::unique_ptr<GlyphTable>> tables;
+    long long width = 0;
+    long long height = 0;
+    for (std::size_t start = 0; start < glyphs.size(); start += static_cast<std::size_t>(perRow)) {
+        auto table = std::make_unique<GlyphTable>();
+        for (std::size_t k = start; k < glyphs.size() && k < start + static_cast<std::size_t>(perRow); ++k) {
+            table->slots[k - start].glyph = glyphs[k];
+            table->texts.emplace_back();
+        }
+        rows.push_back(PanelGeometry::ForGlyphs(*table, look, false, 0, 0));
+        width = std::max<long long>(width, rows.back().dotsWidth());
+        height += rows.back().dotsHeight();
+        tables.push_back(std::move(table));
+    }
+    if (width <= 0 || height <= 0)
+        return Status::Fail("there are no dots to show");
+    if (width * height > kMaxPixels)
+        return Status::Fail("the picture would be " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels, too large; use a smaller dot size");
+    // Rows narrower than the widest stay black on the right.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), 0xFF000000u);
+    long long y = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].Paint(*tables[r], 0, 0, rows[r].dotsWidth(), rows[r].dotsHeight(),
+                      pixels.data() + y * width, static_cast<std::ptrdiff_t>(width));
+        y += rows[r].dotsHeight();
+    }
+    return EncodePng(pixels.data(), static_cast<int>(width), static_cast<int>(height), width);
 }
 
 }  // namespace zorvane

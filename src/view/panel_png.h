@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/status.h"
 #include "render/glyph_table.h"
@@ -19,5 +20,9 @@ Result<std::string> EncodePng(const std::uint32_t* pixels, int width, int height
 // cover (nothing outside the dots). Fails for an empty table or a picture
 // too large to hold in memory.
 Result<std::string> PanelPng(const GlyphTable& table, const LcdLook& look, bool graphicsMode);
+
+// Many glyphs as panel rows of at most perRow glyphs each, stacked, for
+// decoded libraries that hold more glyphs than one table.
+Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLook& look, int perRow);
 
 }  // namespace zorvane

@@ -171,6 +171,8 @@ TEST(CliDecode, ReadsBackWhatGlyphsWrote)
                    "AB"})
                   .code,
               0);
+    EXPECT_EQ(Cli({"decode", "--preset", "c51", "--pixel", "3", "-o", dir / "ab.png", data}).code, 0);
+    EXPECT_EQ(test::ReadFile(dir / "ab.png").substr(1, 3), "PNG");
     CliRun r = Cli({"decode", "--preset", "c51", data});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("= A (0) 8x8\n", 0), 0u) << r.out;
