@@ -134,6 +134,20 @@ TEST(LibraryRun, RecordSizesFollowTheGlyphSizes)
     EXPECT_EQ(files.data.size(), 32u + 16u + 2u);
 }
 
+TEST(LibraryRun, HasNoLimitOnTheNumberOfBatches)
+{
+    // One batch more than a table of 65,536 batch lengths would hold.
+    const std::size_t n = 65537 * 100;
+    FakeRun run;
+    run.renderer.width1 = 1;
+    run.renderer.height1 = 1;
+    LibraryFiles files;
+    const LibraryOutcome outcome = BuildLibrary(Binary(std::string(n, 'x')), *run.table, run.Hooks(), files);
+    ASSERT_TRUE(outcome.ok()) << outcome.status.message();
+    EXPECT_EQ(run.chunkChars.size(), 65537u);
+    EXPECT_EQ(files.data.size(), n + 2);
+}
+
 TEST(LibraryRun, UnknownScanModeEncodesNothing)
 {
     for (bool binary : {false, true}) {
