@@ -13,6 +13,7 @@ int FontsCommand(int argc, char** argv, Io io);
 int PictureCommand(int argc, char** argv, Io io);
 int LibraryCommand(int argc, char** argv, Io io);
 int PreviewCommand(int argc, char** argv, Io io);
+int DecodeCommand(int argc, char** argv, Io io);
 
 // Shared steps: the text as GBK, refusing characters without a GBK code.
 bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* what);

@@ -159,3 +159,32 @@ TEST(Cli, FormatOptionsApplyInTheirOrder)
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+TEST(CliDecode, ReadsBackWhatGlyphsWrote)
+{
+    test::TempDir dir;
+    const std::string data = dir / "ab.c";
+    ASSERT_EQ(Cli({"glyphs", "--preset", "c51", "--lock", "16,8", "--simpformat", "0", "-o", data,
+                   "AB"})
+                  .code,
+              0);
+    CliRun r = Cli({"decode", "--preset", "c51", data});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("= A (0) 8x8\n", 0), 0u) << r.out;
+    // Read with the wrong affixes no data line is found, and the header
+    // lines then disagree with the bytes.
+    r = Cli({"decode", "--preset", "a51", data});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty());
+    r = Cli({"decode", dir / "none.txt"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none.txt"), std::string::npos);
+    EXPECT_EQ(Cli({"decode", "--size", "16", data}).code, 2);
+    EXPECT_EQ(Cli({"decode", "--index", "x", data}).code, 2);
+}
+
+}  // namespace
+}  // namespace zorvane
