@@ -9,6 +9,8 @@
 #include <iconv.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,18 @@ std::vector<std::uint32_t> Gb2312CodePoints()
     return cps;
 }
 
+// Seconds per run of the bare loop, by size, for the ratio counters.
+std::map<int, double>& BareSeconds()
+{
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
 double PeakRssMiB()
 {
     rusage ru{};
@@ -119,6 +133,7 @@ void BM_LibraryGb2312(benchmark::State& state)
         return RenderGlyphs(t, chunk, spec, margins, nullptr, rasterizer);
     };
     std::size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         LibraryFiles files;
         const LibraryOutcome outcome = BuildLibrary(request, *table, hooks, files);
@@ -129,6 +144,10 @@ void BM_LibraryGb2312(benchmark::State& state)
         bytes = files.data.size();
         benchmark::DoNotOptimize(files.data.data());
     }
+    const double perRun = Seconds(std::chrono::steady_clock::now() - start) /
+                          static_cast<double>(state.iterations());
+    if (const auto bare = BareSeconds().find(size); bare != BareSeconds().end())
+        state.counters["x_bare_freetype"] = perRun / bare->second;
     state.counters["glyphs/s"] =
         benchmark::Counter(6763.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["file_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -153,6 +172,7 @@ void BM_BareFreeTypeGb2312(benchmark::State& state)
         return;
     }
     const std::vector<std::uint32_t> cps = Gb2312CodePoints();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (std::uint32_t cp : cps) {
             const FT_UInt gid = FT_Get_Char_Index(face, cp);
@@ -161,13 +181,16 @@ void BM_BareFreeTypeGb2312(benchmark::State& state)
             benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
         }
     }
+    BareSeconds()[size] = Seconds(std::chrono::steady_clock::now() - start) /
+                          static_cast<double>(state.iterations());
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     state.counters["glyphs/s"] =
         benchmark::Counter(static_cast<double>(cps.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Smallest first: peak memory only grows over the process's life.
+// The bare loops first, for the ratios; then smallest first, as peak memory
+// only grows over the process's life.
 BENCHMARK(BM_BareFreeTypeGb2312)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryGb2312)
     ->ArgNames({"size", "binary"})
