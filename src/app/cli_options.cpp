@@ -187,7 +187,7 @@ void PrintHelp(std::ostream& out, const std::string& command)
         out << "\nLibrary:\n"
                "  --text TEXT | --text-file FILE | --table gb2312|ascii   the characters\n"
                "  --binary             binary library instead of text\n"
-               "  --filter             leave out blanks and repeated characters\n"
+               "  --filter             keep only the first of repeated characters (a blank counts as one)\n"
                "  --sort               ascending order instead of text order\n";
     if (all || command == "preview")
         out << "\nPreview:\n"
