@@ -442,6 +442,15 @@ void TForm2::BuildUi()
     for (QAbstractButton* w : findChildren<QAbstractButton*>())
         w->setFixedHeight(qobject_cast<QPushButton*>(w) ? 23 : 17);
 
+    // The first-start selections, set before the handlers are connected: the
+    // settings then run a handler only for a value that differs.
+    mirrordot->setItemIndex(0);
+    orderdot->setItemIndex(1);
+    changeorder->setItemIndex(0);
+    hexdecdot->setItemIndex(0);
+    ComboBox1->setCurrentIndex(0);
+    lcdpixbox->setCurrentIndex(zorvane::kDefaultLcdpixIndex);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(70);
