@@ -37,6 +37,8 @@ struct PictureFormat {
     int bitsPerPixel = 1;                // 1, 4, 8, 16, 24 or 32
     std::vector<std::uint32_t> palette;  // 0x00RRGGBB, for 1, 4 and 8 bits
     bool topDown = false;                // rows were stored top row first
+
+    bool operator==(const PictureFormat&) const = default;
 };
 
 struct Picture {
