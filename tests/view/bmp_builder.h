@@ -10,7 +10,7 @@
 
 namespace zorvane::test {
 
-struct BmpSpec {
+struct BmpFields {
     std::uint32_t headerSize = 40;  // 12 OS/2 core, 40, 52, 56, 108 V4, 124 V5
     std::int32_t width = 1;
     std::int32_t height = 1;        // negative: top-down
@@ -37,56 +37,56 @@ inline void Le32(std::string& s, std::uint32_t v)
     Le16(s, v >> 16);
 }
 
-inline std::string BuildBmp(const BmpSpec& spec)
+inline std::string BuildBmp(const BmpFields& f)
 {
-    const bool core = spec.headerSize == 12;
-    const bool bitfields = spec.compression == 3;
+    const bool core = f.headerSize == 12;
+    const bool bitfields = f.compression == 3;
     std::string header;
     if (core) {
-        Le16(header, static_cast<std::uint32_t>(spec.width));
-        Le16(header, static_cast<std::uint32_t>(spec.height));
+        Le16(header, static_cast<std::uint32_t>(f.width));
+        Le16(header, static_cast<std::uint32_t>(f.height));
         Le16(header, 1);
-        Le16(header, spec.bpp);
+        Le16(header, f.bpp);
     } else {
-        Le32(header, static_cast<std::uint32_t>(spec.width));
-        Le32(header, static_cast<std::uint32_t>(spec.height));
+        Le32(header, static_cast<std::uint32_t>(f.width));
+        Le32(header, static_cast<std::uint32_t>(f.height));
         Le16(header, 1);
-        Le16(header, spec.bpp);
-        Le32(header, spec.compression);
-        Le32(header, spec.zeroSizes ? 0 : static_cast<std::uint32_t>(spec.pixels.size()));
+        Le16(header, f.bpp);
+        Le32(header, f.compression);
+        Le32(header, f.zeroSizes ? 0 : static_cast<std::uint32_t>(f.pixels.size()));
         Le32(header, 2835);
         Le32(header, 2835);
-        Le32(header, spec.clrUsed.value_or(static_cast<std::uint32_t>(spec.palette.size())));
+        Le32(header, f.clrUsed.value_or(static_cast<std::uint32_t>(f.palette.size())));
         Le32(header, 0);
     }
     std::string afterHeader;
-    if (spec.headerSize >= 52 || (bitfields && spec.headerSize == 40)) {
+    if (f.headerSize >= 52 || (bitfields && f.headerSize == 40)) {
         std::string masks;
         for (int i = 0; i < 4; ++i)
-            Le32(masks, spec.masks[static_cast<std::size_t>(i)]);
-        if (spec.headerSize == 40)
+            Le32(masks, f.masks[static_cast<std::size_t>(i)]);
+        if (f.headerSize == 40)
             afterHeader = masks.substr(0, 12);
         else
-            header += masks.substr(0, spec.headerSize == 52 ? 12 : 16);
+            header += masks.substr(0, f.headerSize == 52 ? 12 : 16);
     }
-    while (header.size() + 4 < spec.headerSize)
+    while (header.size() + 4 < f.headerSize)
         header += '\0';  // colour space and V5 fields: not read
-    for (std::uint32_t c : spec.palette) {
+    for (std::uint32_t c : f.palette) {
         afterHeader += static_cast<char>(c & 0xFF);
         afterHeader += static_cast<char>((c >> 8) & 0xFF);
         afterHeader += static_cast<char>((c >> 16) & 0xFF);
         if (!core)
             afterHeader += '\0';
     }
-    afterHeader += std::string(spec.gap, '\x5A');
+    afterHeader += std::string(f.gap, '\x5A');
 
     const auto off = static_cast<std::uint32_t>(14 + 4 + header.size() + afterHeader.size());
     std::string file = "BM";
-    Le32(file, spec.zeroSizes ? 0 : off + static_cast<std::uint32_t>(spec.pixels.size()));
+    Le32(file, f.zeroSizes ? 0 : off + static_cast<std::uint32_t>(f.pixels.size()));
     Le32(file, 0);
-    Le32(file, spec.offBits.value_or(off));
-    Le32(file, spec.headerSize);
-    return file + header + afterHeader + spec.pixels;
+    Le32(file, f.offBits.value_or(off));
+    Le32(file, f.headerSize);
+    return file + header + afterHeader + f.pixels;
 }
 
 // Packs rows of values (palette indexes, 16-bit words, 0xRRGGBB or 32-bit

@@ -14,7 +14,7 @@ namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
-using test::BmpSpec;
+using test::BmpFields;
 using test::BuildBmp;
 using test::PackRows;
 using test::Raw;
@@ -80,7 +80,7 @@ std::vector<Variant> Variants()
     const Bitmap fourDots = Dots({{kBlack, kWhite, kRed}, {kOdd, kBlack, kWhite}});
     const Bitmap rgbDots = Dots({{kWhite, kBlack, kRed}, {kGreen, kBlue, kOdd}});
 
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.height = 2;
     s.bpp = 1;
@@ -88,34 +88,34 @@ std::vector<Variant> Variants()
     s.pixels = PackRows({{1, 1, 0}, {0, 1, 0}}, 1);
     v.push_back({"info_1bpp_bottom_up", BuildBmp(s), bwDots, 1, bw});
 
-    BmpSpec td = s;
+    BmpFields td = s;
     td.height = -2;
     td.pixels = PackRows({{0, 1, 0}, {1, 1, 0}}, 1);
     v.push_back({"info_1bpp_top_down", BuildBmp(td), bwDots, 1, bw, true});
 
-    BmpSpec inverted = s;  // white first, as many writers store it
+    BmpFields inverted = s;  // white first, as many writers store it
     inverted.palette = {kWhite, kBlack};
     inverted.pixels = PackRows({{0, 0, 1}, {1, 0, 1}}, 1);
     v.push_back({"info_1bpp_white_first", BuildBmp(inverted), bwDots, 1, {kWhite, kBlack}});
 
-    BmpSpec core = s;
+    BmpFields core = s;
     core.headerSize = 12;
     v.push_back({"core_1bpp_three_byte_palette", BuildBmp(core), bwDots, 1, bw});
 
-    BmpSpec core24;
+    BmpFields core24;
     core24.headerSize = 12;
     core24.width = 3;
     core24.height = 2;
     core24.pixels = PackRows({{kGreen, kBlue, kOdd}, {kWhite, kBlack, kRed}}, 24);
     v.push_back({"core_24bpp", BuildBmp(core24), rgbDots, 24, {}});
 
-    BmpSpec p4 = s;
+    BmpFields p4 = s;
     p4.bpp = 4;
     p4.palette = four;
     p4.pixels = PackRows({{3, 0, 1}, {0, 1, 2}}, 4);
     v.push_back({"info_4bpp_short_palette", BuildBmp(p4), fourDots, 4, four});
 
-    BmpSpec p8 = p4;
+    BmpFields p8 = p4;
     p8.bpp = 8;
     std::vector<std::uint32_t> full(256, kGreen);
     full[0] = kBlack, full[1] = kWhite, full[2] = kRed, full[255] = kOdd;
@@ -124,28 +124,28 @@ std::vector<Variant> Variants()
     p8.pixels = PackRows({{255, 0, 1}, {0, 1, 2}}, 8);
     v.push_back({"info_8bpp_full_palette", BuildBmp(p8), fourDots, 8, full});
 
-    BmpSpec gap = p4;
+    BmpFields gap = p4;
     gap.bpp = 8;
     gap.pixels = PackRows({{3, 0, 1}, {0, 1, 2}}, 8);
     gap.gap = 37;
     v.push_back({"info_8bpp_gap_before_pixels", BuildBmp(gap), fourDots, 8, four});
 
-    BmpSpec zero = gap;
+    BmpFields zero = gap;
     zero.gap = 0;
     zero.zeroSizes = true;
     v.push_back({"size_fields_zero", BuildBmp(zero), fourDots, 8, four});
 
     // clrUsed 0 means 16 entries, but the pixel data starts after four.
-    BmpSpec cut = p4;
+    BmpFields cut = p4;
     cut.clrUsed = 0;
     v.push_back({"palette_cut_short_by_the_offset", BuildBmp(cut), fourDots, 4, four});
 
-    BmpSpec nooff = p4;
+    BmpFields nooff = p4;
     nooff.offBits = 0;
     v.push_back({"pixel_offset_0", BuildBmp(nooff), fourDots, 4, four});
 
     // 16 bits, 5-5-5: white 0x7FFF must stay pure white.
-    BmpSpec b555;
+    BmpFields b555;
     b555.width = 3;
     b555.height = 2;
     b555.bpp = 16;
@@ -153,14 +153,14 @@ std::vector<Variant> Variants()
     v.push_back({"rgb555_white_is_white", BuildBmp(b555),
                  Dots({{kWhite, kBlack, kRed}, {kGreen, kBlue, 0x000084}}), 16, {}});
 
-    BmpSpec b565 = b555;
+    BmpFields b565 = b555;
     b565.compression = 3;
     b565.masks = {0xF800, 0x07E0, 0x001F, 0};
     b565.pixels = PackRows({{0x07E0, 0x001F, 0x0821}, {0xFFFF, 0x0000, 0xF800}}, 16);
     v.push_back({"bitfields_565", BuildBmp(b565), Dots({{kWhite, kBlack, kRed}, {kGreen, kBlue, 0x080408}}),
                  16, {}});
 
-    BmpSpec b444 = b555;
+    BmpFields b444 = b555;
     b444.headerSize = 108;
     b444.compression = 3;
     b444.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
@@ -168,38 +168,38 @@ std::vector<Variant> Variants()
     v.push_back({"v4_bitfields_4444_alpha_ignored", BuildBmp(b444),
                  Dots({{kWhite, kBlack, kRed}, {kGreen, kBlue, 0x112233}}), 16, {}});
 
-    BmpSpec b52 = b565;
+    BmpFields b52 = b565;
     b52.headerSize = 52;
     v.push_back({"header52_bitfields", BuildBmp(b52), Dots({{kWhite, kBlack, kRed}, {kGreen, kBlue, 0x080408}}),
                  16, {}});
 
-    BmpSpec rgb24 = core24;
+    BmpFields rgb24 = core24;
     rgb24.headerSize = 40;
     v.push_back({"info_24bpp", BuildBmp(rgb24), rgbDots, 24, {}});
 
-    BmpSpec v5 = rgb24;
+    BmpFields v5 = rgb24;
     v5.headerSize = 124;
     v5.height = -2;
     v5.pixels = PackRows({{kWhite, kBlack, kRed}, {kGreen, kBlue, kOdd}}, 24);
     v.push_back({"v5_24bpp_top_down", BuildBmp(v5), rgbDots, 24, {}, true});
 
-    BmpSpec nopad = rgb24;  // the last row's padding left out
+    BmpFields nopad = rgb24;  // the last row's padding left out
     nopad.pixels.resize(nopad.pixels.size() - 3);
     v.push_back({"last_row_without_padding", BuildBmp(nopad), rgbDots, 24, {}});
 
-    BmpSpec rgb32 = rgb24;
+    BmpFields rgb32 = rgb24;
     rgb32.bpp = 32;
     rgb32.pixels = PackRows({{0xAA00FF00, 0x000000FF, 0xFF123456}, {0x00FFFFFF, 0x01000000, 0x00FF0000}}, 32);
     v.push_back({"rgb32_top_byte_ignored", BuildBmp(rgb32), rgbDots, 32, {}});
 
-    BmpSpec rgba = rgb32;
+    BmpFields rgba = rgb32;
     rgba.headerSize = 56;
     rgba.compression = 3;
     rgba.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
     rgba.pixels = PackRows({{0x00FF0077, 0x0000FF00, 0x12345600}, {0xFFFFFF00, 0x000000FF, 0xFF000000}}, 32);
     v.push_back({"bitfields_32_rgba", BuildBmp(rgba), rgbDots, 32, {}});
 
-    BmpSpec ten = rgb32;
+    BmpFields ten = rgb32;
     ten.compression = 3;
     ten.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0};
     ten.pixels = PackRows({{0x000FFC00, 0x000003FF, 0x04834158}, {0x3FFFFFFF, 0xC0000000, 0x3FF00000}}, 32);
@@ -208,7 +208,7 @@ std::vector<Variant> Variants()
 
     // RLE8: a run and an end of row; a literal run of 3 (padded) and a run;
     // a move of 2, a run, the end. The dot the stream skips takes entry 0.
-    BmpSpec rle8;
+    BmpFields rle8;
     rle8.width = 4;
     rle8.height = 3;
     rle8.bpp = 8;
@@ -219,17 +219,17 @@ std::vector<Variant> Variants()
         Dots({{kBlack, kBlack, kBlue, kBlue}, {kWhite, kRed, kBlue, kWhite}, {kRed, kRed, kRed, kBlack}});
     v.push_back({"rle8", BuildBmp(rle8), rle8Dots, 8, rle8.palette});
 
-    BmpSpec rle8NoEnd = rle8;  // every row filled, no end-of-picture mark
+    BmpFields rle8NoEnd = rle8;  // every row filled, no end-of-picture mark
     rle8NoEnd.pixels = Raw({3, 2, 0, 0, 0, 3, 1, 2, 3, 0, 1, 1, 0, 0, 2, 0, 2, 3});
     v.push_back({"rle8_without_end_mark", BuildBmp(rle8NoEnd), rle8Dots, 8, rle8.palette});
 
-    BmpSpec rle8Zero = rle8;
+    BmpFields rle8Zero = rle8;
     rle8Zero.zeroSizes = true;
     rle8Zero.pixels += Raw({0x99, 0x99, 0x99});  // after the end mark: not read
     v.push_back({"rle8_size_fields_zero_trailing_bytes", BuildBmp(rle8Zero), rle8Dots, 8, rle8.palette});
 
     // RLE4: a run of 5 alternating nibbles; a literal run of 5 (3 bytes + pad).
-    BmpSpec rle4;
+    BmpFields rle4;
     rle4.width = 5;
     rle4.height = 2;
     rle4.bpp = 4;
@@ -292,18 +292,18 @@ struct Refused {
     std::string message;  // expected after "t.bmp: "
 };
 
-BmpSpec Valid24()
+BmpFields Valid24()
 {
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.height = 2;
     s.pixels = PackRows({{kWhite, kBlack}, {kBlack, kWhite}}, 24);
     return s;
 }
 
-BmpSpec Valid8()
+BmpFields Valid8()
 {
-    BmpSpec s;
+    BmpFields s;
     s.width = 4;
     s.height = 2;
     s.bpp = 8;
@@ -312,9 +312,9 @@ BmpSpec Valid8()
     return s;
 }
 
-BmpSpec Rle8(std::string stream, std::uint32_t compression = 1, std::uint16_t bpp = 8)
+BmpFields Rle8(std::string stream, std::uint32_t compression = 1, std::uint16_t bpp = 8)
 {
-    BmpSpec s = Valid8();
+    BmpFields s = Valid8();
     s.compression = compression;
     s.bpp = bpp;
     s.pixels = std::move(stream);
@@ -322,7 +322,7 @@ BmpSpec Rle8(std::string stream, std::uint32_t compression = 1, std::uint16_t bp
 }
 
 template <class F>
-std::string Mutated(BmpSpec s, F&& f)
+std::string Mutated(BmpFields s, F&& f)
 {
     f(s);
     return BuildBmp(s);
@@ -340,36 +340,36 @@ std::vector<Refused> RefusedFiles()
         {"magic_only", "BM", "is truncated: 2 bytes are too few for the BMP file header"},
         {"file_header_only", valid.substr(0, 14), "is truncated: 14 bytes are too few"},
         {"info_header_cut", valid.substr(0, 30), "is truncated inside its 40-byte information header"},
-        {"header_size_64", Mutated(Valid24(), [](BmpSpec& s) { s.headerSize = 64; }),
+        {"header_size_64", Mutated(Valid24(), [](BmpFields& s) { s.headerSize = 64; }),
          "has an information header of 64 bytes"},
-        {"width_0", Mutated(Valid24(), [](BmpSpec& s) { s.width = 0; }), "has width 0"},
-        {"width_negative", Mutated(Valid24(), [](BmpSpec& s) { s.width = -2; }), "has width -2"},
-        {"height_0", Mutated(Valid24(), [](BmpSpec& s) { s.height = 0; }), "has height 0"},
-        {"core_width_0", Mutated(Valid24(), [](BmpSpec& s) { s.headerSize = 12, s.width = 0; }), "has width 0"},
-        {"width_4097", Mutated(Valid24(), [](BmpSpec& s) { s.width = 4097; }),
+        {"width_0", Mutated(Valid24(), [](BmpFields& s) { s.width = 0; }), "has width 0"},
+        {"width_negative", Mutated(Valid24(), [](BmpFields& s) { s.width = -2; }), "has width -2"},
+        {"height_0", Mutated(Valid24(), [](BmpFields& s) { s.height = 0; }), "has height 0"},
+        {"core_width_0", Mutated(Valid24(), [](BmpFields& s) { s.headerSize = 12, s.width = 0; }), "has width 0"},
+        {"width_4097", Mutated(Valid24(), [](BmpFields& s) { s.width = 4097; }),
          "is 4097 x 2 dots; pictures of at most 4096 x 4096 are supported"},
-        {"top_down_height_4097", Mutated(Valid24(), [](BmpSpec& s) { s.height = -4097; }), "is 2 x 4097 dots"},
-        {"height_int_min", Mutated(Valid24(), [](BmpSpec& s) { s.height = INT_MIN; }), "is 2 x 2147483648 dots"},
-        {"width_int_max", Mutated(Valid24(), [](BmpSpec& s) { s.width = INT_MAX, s.height = INT_MAX; }),
+        {"top_down_height_4097", Mutated(Valid24(), [](BmpFields& s) { s.height = -4097; }), "is 2 x 4097 dots"},
+        {"height_int_min", Mutated(Valid24(), [](BmpFields& s) { s.height = INT_MIN; }), "is 2 x 2147483648 dots"},
+        {"width_int_max", Mutated(Valid24(), [](BmpFields& s) { s.width = INT_MAX, s.height = INT_MAX; }),
          "is 2147483647 x 2147483647 dots"},
-        {"bpp_2", Mutated(Valid24(), [](BmpSpec& s) { s.bpp = 2; }), "has 2 bits per pixel"},
-        {"bpp_0", Mutated(Valid24(), [](BmpSpec& s) { s.bpp = 0; }), "has 0 bits per pixel"},
-        {"core_bpp_16", Mutated(Valid24(), [](BmpSpec& s) { s.headerSize = 12, s.bpp = 16; }),
+        {"bpp_2", Mutated(Valid24(), [](BmpFields& s) { s.bpp = 2; }), "has 2 bits per pixel"},
+        {"bpp_0", Mutated(Valid24(), [](BmpFields& s) { s.bpp = 0; }), "has 0 bits per pixel"},
+        {"core_bpp_16", Mutated(Valid24(), [](BmpFields& s) { s.headerSize = 12, s.bpp = 16; }),
          "of an OS/2 header"},
-        {"jpeg_compression", Mutated(Valid24(), [](BmpSpec& s) { s.compression = 4; }),
+        {"jpeg_compression", Mutated(Valid24(), [](BmpFields& s) { s.compression = 4; }),
          "uses compression 4 (JPEG), which is not supported"},
-        {"png_compression", Mutated(Valid24(), [](BmpSpec& s) { s.compression = 5; }), "compression 5 (PNG)"},
-        {"compression_99", Mutated(Valid24(), [](BmpSpec& s) { s.compression = 99; }), "uses compression 99,"},
+        {"png_compression", Mutated(Valid24(), [](BmpFields& s) { s.compression = 5; }), "compression 5 (PNG)"},
+        {"compression_99", Mutated(Valid24(), [](BmpFields& s) { s.compression = 99; }), "uses compression 99,"},
         {"rle8_on_4_bits", BuildBmp(Rle8(Raw({0, 1}), 1, 4)),
          "uses RLE8 compression with 4 bits per pixel; it needs 8"},
         {"rle4_on_8_bits", BuildBmp(Rle8(Raw({0, 1}), 2, 8)), "uses RLE4 compression with 8 bits per pixel"},
-        {"rle_top_down", Mutated(Rle8(Raw({0, 1})), [](BmpSpec& s) { s.height = -2; }),
+        {"rle_top_down", Mutated(Rle8(Raw({0, 1})), [](BmpFields& s) { s.height = -2; }),
          "is stored top-down and RLE compressed"},
-        {"bitfields_on_24_bits", Mutated(Valid24(), [](BmpSpec& s) { s.compression = 3; }),
+        {"bitfields_on_24_bits", Mutated(Valid24(), [](BmpFields& s) { s.compression = 3; }),
          "uses bit-field masks with 24 bits per pixel"},
     };
 
-    BmpSpec bf;
+    BmpFields bf;
     bf.width = 2;
     bf.height = 1;
     bf.bpp = 16;
@@ -377,7 +377,7 @@ std::vector<Refused> RefusedFiles()
     bf.masks = {0xF800, 0x07E0, 0x001F, 0};
     bf.pixels = PackRows({{0, 0}}, 16);
     const auto masks = [&](std::array<std::uint32_t, 4> m, std::uint32_t header = 40, std::uint16_t bpp = 16) {
-        BmpSpec s = bf;
+        BmpFields s = bf;
         s.masks = m;
         s.headerSize = header;
         s.bpp = bpp;
@@ -396,28 +396,28 @@ std::vector<Refused> RefusedFiles()
     v.push_back({"alpha_not_one_run_32", masks({0xFF0000, 0xFF00, 0xFF, 0x81000000}, 108, 32),
                  "the alpha bit-field mask 0x81000000 is not one run of bits"});
     v.push_back({"masks_cut", BuildBmp(bf).substr(0, 60), "is truncated inside its bit-field masks"});
-    v.push_back({"masks_missing", Mutated(bf, [](BmpSpec& s) { s.offBits = 54; }),
+    v.push_back({"masks_missing", Mutated(bf, [](BmpFields& s) { s.offBits = 54; }),
                  "uses bit-field masks but has no room for them before its pixel data at offset 54"});
 
-    v.push_back({"offset_inside_headers", Mutated(Valid24(), [](BmpSpec& s) { s.offBits = 20; }),
+    v.push_back({"offset_inside_headers", Mutated(Valid24(), [](BmpFields& s) { s.offBits = 20; }),
                  "has its pixel data at offset 20, inside its headers (which end at 54)"});
-    v.push_back({"offset_past_end", Mutated(Valid24(), [](BmpSpec& s) { s.offBits = 1000; }),
+    v.push_back({"offset_past_end", Mutated(Valid24(), [](BmpFields& s) { s.offBits = 1000; }),
                  "has its pixel data at offset 1000, past the end of the file (70 bytes)"});
-    v.push_back({"offset_past_end_no_offset", Mutated(Valid24(), [](BmpSpec& s) {
+    v.push_back({"offset_past_end_no_offset", Mutated(Valid24(), [](BmpFields& s) {
                      s.offBits = 0, s.clrUsed = 0xFFFFFFFF, s.pixels.clear();
                  }),
                  "past the end of the file"});
     v.push_back({"palette_cut", BuildBmp(Valid8()).substr(0, 60), "is truncated inside its colour palette"});
-    v.push_back({"palette_empty", Mutated(Valid8(), [](BmpSpec& s) { s.offBits = 54; }),
+    v.push_back({"palette_empty", Mutated(Valid8(), [](BmpFields& s) { s.offBits = 54; }),
                  "has 8 bits per pixel but no colour palette"});
     v.push_back({"pixels_cut", valid.substr(0, valid.size() - 4),
                  "is truncated: its pixel data needs 14 bytes from offset 54, the file has 12 after it"});
     v.push_back({"pixels_missing", valid.substr(0, 54), "its pixel data needs 14 bytes"});
-    v.push_back({"index_past_1bpp_palette", Mutated(Valid24(), [](BmpSpec& s) {
+    v.push_back({"index_past_1bpp_palette", Mutated(Valid24(), [](BmpFields& s) {
                      s.bpp = 1, s.palette = {kBlack}, s.pixels = PackRows({{0, 0}, {0, 1}}, 1);
                  }),
                  "dot (1, 0) uses colour 1 but the palette has 1 entry"});
-    v.push_back({"index_past_8bpp_palette", Mutated(Valid8(), [](BmpSpec& s) {
+    v.push_back({"index_past_8bpp_palette", Mutated(Valid8(), [](BmpFields& s) {
                      s.pixels = PackRows({{0, 1, 2, 3}, {3, 2, 200, 0}}, 8);
                  }),
                  "dot (2, 0) uses colour 200 but the palette has 4 entries"});
@@ -434,7 +434,7 @@ std::vector<Refused> RefusedFiles()
     // A row may run into its padding (4 dots here for RLE8, 8 for RLE4), no further.
     v.push_back(rle("rle4_run_overruns_padded_row", Raw({9, 0x11, 0, 1}),
                     "a run of 9 dots at (0, 1) that overruns the row of 4 dots (8 with padding)", 2));
-    v.push_back({"rle8_run_overruns_padded_row", Mutated(Rle8(Raw({5, 1, 0, 1})), [](BmpSpec& s) { s.width = 3; }),
+    v.push_back({"rle8_run_overruns_padded_row", Mutated(Rle8(Raw({5, 1, 0, 1})), [](BmpFields& s) { s.width = 3; }),
                  "a run of 5 dots at (0, 1) that overruns the row of 3 dots (4 with padding)"});
     v.push_back(rle("rle_move_leaves_row", Raw({0, 2, 5, 0, 0, 1}),
                     "its RLE data has a move by (5, 0) from (0, 1) that leaves the picture"));
@@ -491,7 +491,7 @@ TEST(BmpRead, EveryTruncationIsRefused)
 TEST(BmpRead, SizeLimitIsInclusiveAndCheckedBeforeReading)
 {
     // 4096 x 4096 from six bytes of RLE: legal, every dot palette entry 0.
-    BmpSpec big = Rle8(Raw({0, 1}));
+    BmpFields big = Rle8(Raw({0, 1}));
     big.width = 4096;
     big.height = 4096;
     big.palette = {kRed, kBlack};
@@ -500,7 +500,7 @@ TEST(BmpRead, SizeLimitIsInclusiveAndCheckedBeforeReading)
     EXPECT_EQ(p.pixels.height(), 4096);
     EXPECT_EQ(p.pixels.Get(4095, 4095), kRed);
 
-    BmpSpec line = Valid24();
+    BmpFields line = Valid24();
     line.width = 4096;
     line.height = -1;
     line.bpp = 1;
@@ -689,7 +689,7 @@ TEST(BmpWrite, SaveBmpFileWritesAndKeepsTheOldFileOnFailure)
 TEST(BmpPicture, ColoursOtherThanBlackOrWhiteAreLitUnderBothPolarities)
 {
     // Black, white, grey, almost white; then a 16-bit white that must stay unlit.
-    BmpSpec s;
+    BmpFields s;
     s.width = 4;
     s.height = 1;
     s.pixels = PackRows({{kBlack, kWhite, 0x808080, 0xFEFEFE}}, 24);
@@ -697,7 +697,7 @@ TEST(BmpPicture, ColoursOtherThanBlackOrWhiteAreLitUnderBothPolarities)
     EXPECT_EQ(test::Hex(ScanGlyph(p.pixels, {kRowWise, 1, 0})), "B0");  // 阴码: not white
     EXPECT_EQ(test::Hex(ScanGlyph(p.pixels, {kRowWise, 1, 1})), "7F");  // 阳码: not black, padding 1
 
-    BmpSpec w16 = s;
+    BmpFields w16 = s;
     w16.bpp = 16;
     w16.pixels = PackRows({{0x0000, 0x7FFF, 0x4210, 0x7BDE}}, 16);
     const Picture q = Decoded(BuildBmp(w16));
