@@ -3,6 +3,7 @@
 #include "encode/save.h"
 #include "render/font_rasterizer.h"
 #include "render/gbk.h"
+#include "view/bmp.h"
 #include "view/panel_png.h"
 
 namespace zorvane::cli {
@@ -56,10 +57,14 @@ int PreviewCommand(int argc, char** argv, Io io)
 
 namespace zorvane::cli {
 
-// Pictures come with the BMP codec.
-Status LoadPreviewPicture(const std::string& path, GlyphTable&)
+Status LoadPreviewPicture(const std::string& path, GlyphTable& table)
 {
-    return Status::Fail(path + ": pictures are not available in this build");
+    auto picture = ReadBmpFile(path);
+    if (!picture)
+        return picture.status();
+    table.texts = {std::string("picture")};
+    table.slots[0].glyph = std::move(picture->pixels);
+    return Status::Ok();
 }
 
 }  // namespace zorvane::cli

@@ -209,6 +209,15 @@ TEST(CliPreview, WritesAPngOfTheDotArea)
     };
     EXPECT_EQ(be32(16), (8 + 16) * 5);  // IHDR width: the dots only
     EXPECT_EQ(be32(20), 16 * 5);
+    r = Cli({"preview", "--pixel", "3", "--picture", std::string(ZORVANE_TEST_DATA) + "/bmp/capital_i.bmp",
+             "-o", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string pic = test::ReadFile(png);
+    EXPECT_EQ((static_cast<unsigned char>(pic[18]) << 8) | static_cast<unsigned char>(pic[19]), 5 * 3);
+    EXPECT_EQ((static_cast<unsigned char>(pic[22]) << 8) | static_cast<unsigned char>(pic[23]), 10 * 3);
+    r = Cli({"preview", "--picture", dir / "none.bmp", "-o", png});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none.bmp"), std::string::npos);
     EXPECT_EQ(Cli({"preview", "A"}).code, 2);                          // no -o
     EXPECT_EQ(Cli({"preview", "--lock", "0,0", "A", "-o", png}).code, 1);  // no dots
 }
