@@ -18,6 +18,10 @@
 
 #include "app/Work1.h"
 #include "view/LcdPanel.h"
+// The glyph table's member named slots must not meet Qt's macro.
+#ifndef Q_MOC_RUN
+#undef slots
+#endif
 #endif
 
 namespace {

@@ -39,9 +39,15 @@
 #include "encode/layout.h"
 #include "encode/save.h"
 #include "options/Dialog_opt.h"
+#include "options/option_settings.h"
 #include "render/gbk.h"
 #include "view/Dialog_new.h"
 #include "view/LcdPanel.h"
+
+// Nothing below declares Qt slots; the glyph table's member of that name wins.
+#ifndef Q_MOC_RUN
+#undef slots
+#endif
 
 namespace {
 
@@ -166,7 +172,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     FormCreate();
 
     // The other windows, in start-up order.
-    Form2 = new TForm2(this);
+    Form2 = new TForm2(settingsPath_.toStdString(), this);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     Form6 = new TForm6(this);
@@ -671,15 +677,14 @@ void TForm1::FormCreate()
 
 void TForm1::FormActivate()
 {
-    const zorvane::GlyphDataOptions& dialog = Form2->GlyphOptions();
-    glyphOptions.affixes.postfix = dialog.affixes.postfix;
+    const TForm2::Activation a = Form2->ActivationValues();
+    glyphOptions.affixes.postfix = a.postfix;
     // Counts and dot sizes that make no sense must not stop the activation.
-    glyphOptions.indexcount = zorvane::SaneCount(dialog.indexcount);
-    glyphOptions.digicount = zorvane::SaneCount(dialog.digicount);
-    zorvane::LcdLook look = Form2->Look();
-    if (look.lcdpix < 3 || look.lcdpix > 14)
-        look.lcdpix = 8;
-    lcdLook = look;
+    glyphOptions.indexcount = zorvane::SaneCount(a.indexcount);
+    glyphOptions.digicount = zorvane::SaneCount(a.digicount);
+    lcdLook = {a.look.litcolor, a.look.darkcolor, a.look.lcdpix};
+    if (lcdLook.lcdpix < 3 || lcdLook.lcdpix > 14)
+        lcdLook.lcdpix = 8;
     BuildPanelGrid();
     if (CharacterMode())
         Edit1Change();
@@ -814,17 +819,9 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    const zorvane::GlyphDataOptions& dialog = Form2->GlyphOptions();
-    glyphOptions.mirrordot = dialog.mirrordot;
-    glyphOptions.orderdot = dialog.orderdot;
-    glyphOptions.changeorder = dialog.changeorder;
-    glyphOptions.hexdecdot = dialog.hexdecdot;
-    const std::string postfix = glyphOptions.affixes.postfix;  // taken at activation
-    glyphOptions.affixes = dialog.affixes;
-    glyphOptions.affixes.postfix = postfix;
-    glyphOptions.simpformat = dialog.simpformat;
-    glyphOptions.shortformat = dialog.shortformat;
-    glyphOptions.indexfile = dialog.indexfile;
+    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
+    glyphOptions.simpformat = Form2->SimpFormatChecked();
+    glyphOptions.shortformat = Form2->ShortFormatChecked();
     {
         const QSignalBlocker blocker(Edit1);
         Edit1->addItem(Edit1->currentText());
@@ -874,7 +871,7 @@ void TForm1::Button4Click()
         return;
     }
 
-    const bool withIndex = Form2->GlyphOptions().indexfile;
+    const bool withIndex = Form2->IndexFileChecked();
     std::string index;
     if (withIndex)
         index = zorvane::JoinLinesCrLf(

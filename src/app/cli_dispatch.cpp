@@ -25,7 +25,7 @@ int RunCli(int argc, char** argv, Io io)
     };
     static const Entry kCommands[] = {
         {"glyphs", GlyphsCommand},   {"picture", PictureCommand}, {"library", LibraryCommand},
-        {"preview", PreviewCommand}, {"fonts", FontsCommand},
+        {"preview", PreviewCommand}, {"decode", DecodeCommand},   {"fonts", FontsCommand},
     };
     for (const Entry& e : kCommands)
         if (command == e.name)

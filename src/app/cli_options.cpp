@@ -22,7 +22,7 @@ enum OptionId : int {
     kSimpformat, kShortformat,
     kParaprefix, kParapostfix, kStatprefix, kStatpostfix, kNumprefix, kNumpostfix, kLineprefix,
     kLinepostfix, kPostfix,
-    kIndexOpt, kText, kTextFile, kTable, kBinary, kFilter, kSort, kPixel, kPicture,
+    kIndexOpt, kText, kTextFile, kTable, kBinary, kFilter, kSort, kPixel, kPicture, kSize, kSize2,
 };
 
 struct OptionDef {
@@ -67,11 +67,13 @@ const OptionDef kOptions[] = {
     {"text", required_argument, kText, kLibrary},
     {"text-file", required_argument, kTextFile, kLibrary},
     {"table", required_argument, kTable, kLibrary},
-    {"binary", no_argument, kBinary, kLibrary},
+    {"binary", no_argument, kBinary, kLibrary | kDecode},
     {"filter", no_argument, kFilter, kLibrary},
     {"sort", no_argument, kSort, kLibrary},
-    {"pixel", required_argument, kPixel, kPreview},
+    {"pixel", required_argument, kPixel, kPreview | kPixelOnly},
     {"picture", required_argument, kPicture, kPreview},
+    {"size", required_argument, kSize, kDecode},
+    {"size2", required_argument, kSize2, kDecode},
     {"help", no_argument, kHelp, 0},
 };
 
@@ -127,7 +129,10 @@ const char* UsageLine(const std::string& command)
         return "usage: zorvane-cli preview [RENDER] [--pixel N] (TEXT | --picture BMPFILE) -o FILE.png";
     if (command == "fonts")
         return "usage: zorvane-cli fonts";
-    return "usage: zorvane-cli glyphs|picture|library|preview|fonts [OPTIONS] ... (--help for more)";
+    if (command == "decode")
+        return "usage: zorvane-cli decode [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] "
+               "[--pixel N] [-o FILE] DATAFILE";
+    return "usage: zorvane-cli glyphs|picture|library|preview|decode|fonts [OPTIONS] ... (--help for more)";
 }
 
 void PrintHelp(std::ostream& out, const std::string& command)
@@ -140,13 +145,15 @@ void PrintHelp(std::ostream& out, const std::string& command)
                "       zorvane-cli library [RENDER] [FORMAT] (--text TEXT | --text-file FILE | --table gb2312|ascii)\n"
                "                           [--binary] [--filter] [--sort] -o FILE [--index FILE]\n"
                "       zorvane-cli preview [RENDER] [--pixel N] (TEXT | --picture BMPFILE) -o FILE.png\n"
+               "       zorvane-cli decode  [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] [-o FILE] DATAFILE\n"
                "       zorvane-cli fonts\n"
                "       zorvane-cli --help | --version      (also SUBCOMMAND --help)\n";
     } else {
         out << UsageLine(command) << "\n";
     }
     const bool render = all || command == "glyphs" || command == "library" || command == "preview";
-    const bool format = all || command == "glyphs" || command == "picture" || command == "library";
+    const bool format = all || command == "glyphs" || command == "picture" || command == "library" ||
+                        command == "decode";
     if (render)
         out << "\nRENDER options:\n"
                "  --font FACE          face name as listed by `fonts` (default 宋体)\n"
@@ -180,12 +187,19 @@ void PrintHelp(std::ostream& out, const std::string& command)
         out << "\nLibrary:\n"
                "  --text TEXT | --text-file FILE | --table gb2312|ascii   the characters\n"
                "  --binary             binary library instead of text\n"
-               "  --filter             leave out blanks and repeated characters\n"
+               "  --filter             keep only the first of repeated characters (a blank counts as one)\n"
                "  --sort               ascending order instead of text order\n";
     if (all || command == "preview")
         out << "\nPreview:\n"
                "  --pixel N            dot size in screen pixels, 3..14 (default 8)\n"
                "  --picture BMPFILE    show a picture instead of TEXT\n";
+    if (all || command == "decode")
+        out << "\nDecode (reads glyph data this program wrote, with the FORMAT it was written with):\n"
+               "  --size WxH           size of a double-byte glyph where no header line says it (default 16x16)\n"
+               "  --size2 WxH          size of a single-byte glyph (default: half the width of --size)\n"
+               "  --binary             DATAFILE is a binary library; --index FILE names its binary-mode index\n"
+               "  -o FILE              write the dots there (FILE.png: the simulated panel; else text art)\n"
+               "  --pixel N            dot size of the PNG, 3..14 (default 8)\n";
     out << "\nFlags with a value also accept --flag=VALUE. Exit status: 0 done, 1 failure, 2 usage error.\n";
 }
 
@@ -206,7 +220,7 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
     const std::string& cmd = parsed.command;
     std::vector<option> longOpts;
     for (const OptionDef& d : kOptions)
-        if (d.group == 0 || (groups & d.group))
+        if (d.group == 0 || (groups & d.group) != 0)
             longOpts.push_back({d.name, d.hasArg, nullptr, d.id});
     longOpts.push_back({nullptr, 0, nullptr, 0});
     const char* shortOpts = (groups & kOutput) ? ":o:h" : ":h";
@@ -342,6 +356,18 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
             else return bad("a dot size from 3 to 14");
             break;
         case kPicture: parsed.picture = arg; break;
+        case kSize:
+        case kSize2: {
+            // WxH, each 0..4096
+            const std::size_t x = arg.find_first_of("xX");
+            long w;
+            long h;
+            if (x == std::string::npos || !ParseInt(arg.substr(0, x), w) || !ParseInt(arg.substr(x + 1), h) ||
+                w < 0 || h < 0 || w > 4096 || h > 4096)
+                return bad("a size WxH such as 16x16");
+            (id == kSize ? parsed.size : parsed.size2) = std::pair{static_cast<int>(w), static_cast<int>(h)};
+            break;
+        }
         default: return Usage(io, cmd, "unknown option");
         }
     }

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "options/glyph_options.h"
@@ -47,6 +48,8 @@ struct Parsed {
     bool sort = false;
     int pixel = 8;            // --pixel
     std::string picture;      // --picture
+    std::optional<std::pair<int, int>> size;   // --size
+    std::optional<std::pair<int, int>> size2;  // --size2
     std::vector<std::string> positional;
     bool help = false;
 };
@@ -59,6 +62,8 @@ enum Groups : unsigned {
     kIndex = 8,
     kLibrary = 16,
     kPreview = 32,
+    kDecode = 64,
+    kPixelOnly = 128,  // --pixel without --picture
 };
 
 const char* UsageLine(const std::string& command);

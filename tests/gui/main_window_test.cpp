@@ -26,6 +26,11 @@
 #include "render/gbk.h"
 #include "view/LcdPanel.h"
 
+// The glyph table's member named slots must not meet Qt's macro.
+#ifndef Q_MOC_RUN
+#undef slots
+#endif
+
 using zorvane::Gbk;
 
 namespace {
@@ -39,6 +44,10 @@ QByteArray ReadAll(const QString& path)
 }
 
 QByteArray AsBytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Slot j of the window's table (kept out of the test class: moc reads the
+// member's name as its keyword).
+zorvane::GlyphSlot& Slot(TForm1& f, int j) { return f.glyphTable.slots[static_cast<std::size_t>(j)]; }
 
 }  // namespace
 
@@ -83,7 +92,7 @@ class MainWindowTest : public QObject {
     }
     static QSize GlyphSize(TForm1& f, int j)
     {
-        const zorvane::Bitmap& b = f.glyphTable.slots[static_cast<std::size_t>(j)].glyph;
+        const zorvane::Bitmap& b = Slot(f, j).glyph;
         return {b.width(), b.height()};
     }
     static void SetBox(QComboBox* box, const QString& text) { box->setEditText(text); }
@@ -93,6 +102,26 @@ class MainWindowTest : public QObject {
         f.upupdown->setPosition(t);
         f.rightupdown->setPosition(r);
         f.downupdown->setPosition(b);
+    }
+    // The options dialog's controls, as a user would set them.
+    template <class T>
+    static T* Option(TForm1& f, const char* name)
+    {
+        T* w = f.Form2->findChild<T*>(name);
+        if (!w)
+            qFatal("the options dialog has no %s", name);
+        return w;
+    }
+    static void SetLook(TForm1& f, std::uint32_t lit, std::uint32_t dark, int pix)
+    {
+        Option<zorvane::OptionSwatch>(f, "Image1")->setColour(lit);
+        Option<zorvane::OptionSwatch>(f, "Image2")->setColour(dark);
+        Option<QComboBox>(f, "lcdpixbox")->setCurrentIndex(pix - 3);  // items "3".."14"
+    }
+    static void SetIndexCount(TForm1& f, const QString& count)
+    {
+        Option<QComboBox>(f, "indexcountbox")->setEditText(count);
+        f.FormActivate();
     }
     // What the core makes of the window's table with the same options.
     static QString CoreOutput(TForm1& f)
@@ -215,12 +244,12 @@ private Q_SLOTS:
         QCOMPARE(f.Edit1->count(), 3);
         QCOMPARE(f.Edit1->currentText(), QStringLiteral("中文"));
         // The options of the dialog reach the output.
-        zorvane::GlyphDataOptions o;
-        o.hexdecdot = 1;
-        o.affixes = zorvane::PresetAffixes(zorvane::Preset::C51, 1);
-        o.simpformat = false;
-        f.Form2->SetGlyphOptions(o);
+        Option<QComboBox>(f, "ComboBox1")->setCurrentIndex(1);  // C51格式
+        f.Form2->ComboBox1Change();
+        Option<zorvane::OptionRadioGroup>(f, "hexdecdot")->setItemIndex(1);
+        Option<QCheckBox>(f, "simpformatbox")->setChecked(false);
         f.Button2Click();
+        QCOMPARE(f.glyphOptions.hexdecdot, 1);
         QCOMPARE(f.glyphOptions.affixes.lineprefix, std::string("{"));
         QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral("/* (16 X 16 , 宋体 ) */")));
     }
@@ -408,28 +437,28 @@ private Q_SLOTS:
         QList<int> seen;
         for (int i = 1; i <= 18; ++i) {
             QTest::mouseClick(f.leftbutton, Qt::LeftButton);
-            seen << f.glyphTable.slots[0].xOffset;
+            seen << Slot(f, 0).xOffset;
         }
         QCOMPARE(seen[15], -16);
         QCOMPARE(seen[16], 16);
         QCOMPARE(seen[17], 15);
-        QCOMPARE(f.glyphTable.slots[1].xOffset, -1);  // 8 wide: wraps to 8 at the 9th click
+        QCOMPARE(Slot(f, 1).xOffset, -1);  // 8 wide: wraps to 8 at the 9th click
         for (int i = 0; i < 17; ++i)
             QTest::mouseClick(f.downbutton, Qt::LeftButton);
-        QCOMPARE(f.glyphTable.slots[0].yOffset, -16);
+        QCOMPARE(Slot(f, 0).yOffset, -16);
         QTest::mouseClick(f.upbutton, Qt::LeftButton);
-        QCOMPARE(f.glyphTable.slots[0].yOffset, 16);
+        QCOMPARE(Slot(f, 0).yOffset, 16);
         QTest::mouseClick(f.rightbutton, Qt::LeftButton);
-        QCOMPARE(f.glyphTable.slots[0].xOffset, 16);
+        QCOMPARE(Slot(f, 0).xOffset, 16);
         QTest::mouseClick(f.rightbutton, Qt::LeftButton);
-        QCOMPARE(f.glyphTable.slots[0].xOffset, -16);
+        QCOMPARE(Slot(f, 0).xOffset, -16);
         // Offsets belong to the slot: a new text keeps them.
         f.Edit1->setEditText(QStringLiteral("文字"));
-        QCOMPARE(f.glyphTable.slots[0].xOffset, -16);
+        QCOMPARE(Slot(f, 0).xOffset, -16);
         QTest::mouseClick(f.centerbutton, Qt::LeftButton);
         for (int j = 0; j < 2; ++j) {
-            QCOMPARE(f.glyphTable.slots[j].xOffset, 0);
-            QCOMPARE(f.glyphTable.slots[j].yOffset, 0);
+            QCOMPARE(Slot(f, j).xOffset, 0);
+            QCOMPARE(Slot(f, j).yOffset, 0);
         }
     }
 
@@ -437,7 +466,7 @@ private Q_SLOTS:
     {
         TForm1& f = Open();
         f.G1Click();
-        zorvane::Bitmap& pic = f.glyphTable.slots[0].glyph;
+        zorvane::Bitmap& pic = Slot(f, 0).glyph;
         pic.Reset(6, 3, zorvane::kBlack);
         pic.Set(5, 0, 0x123456);
         for (int i = 0; i < 4; ++i)
@@ -445,7 +474,7 @@ private Q_SLOTS:
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 6; ++x)
                 QCOMPARE(pic.Get(x, y), x < 4 ? zorvane::kWhite : zorvane::kBlack);
-        QCOMPARE(f.glyphTable.slots[0].xOffset, 0);
+        QCOMPARE(Slot(f, 0).xOffset, 0);
         QTest::mouseClick(f.upbutton, Qt::LeftButton);
         QCOMPARE(pic.Get(5, 2), zorvane::kWhite);
         QCOMPARE(pic.Get(5, 1), zorvane::kBlack);
@@ -491,10 +520,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, filter);
         TForm1& f = Open();
-        zorvane::GlyphDataOptions o;
-        o.indexcount = 3;
-        f.Form2->SetGlyphOptions(o);
-        f.FormActivate();
+        SetIndexCount(f, QStringLiteral("3"));
         Type(f, QStringLiteral("中文AB"));
         f.Button2Click();
         QString offered;
@@ -522,10 +548,7 @@ private Q_SLOTS:
     void savingEdgeCases()
     {
         TForm1& f = Open();
-        zorvane::GlyphDataOptions o;
-        o.indexcount = 3;
-        f.Form2->SetGlyphOptions(o);
-        f.FormActivate();
+        SetIndexCount(f, QStringLiteral("3"));
         Type(f, QStringLiteral("ABCDEF"));
         f.Button2Click();
         const QString base = dir_->filePath("six");
@@ -554,8 +577,7 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(base + "_index.TXT"), QByteArray(" X(0) Y(1)\r\n"));
 
         // Index file off: only the data file. An empty area is an empty file.
-        o.indexfile = false;
-        f.Form2->SetGlyphOptions(o);
+        Option<QCheckBox>(f, "indexbox")->setChecked(false);
         f.Memo1->clear();
         f.chooseSaveFile = [&](const QString&) { return TForm1::SaveChoice{base + "2", 1}; };
         f.Button4Click();
@@ -584,12 +606,12 @@ private Q_SLOTS:
     {
         QFETCH(int, pix);
         TForm1& f = Shown();
-        f.Form2->SetLook({0xEFE09C, 0x285049, pix});
+        SetLook(f, 0xEFE09C, 0x285049, pix);
         f.FormActivate();
         Type(f, QStringLiteral("中文"));
         // Light a few dots by hand, as mouse editing would.
-        f.glyphTable.slots[0].glyph.Set(0, 0, zorvane::kBlack);
-        f.glyphTable.slots[1].glyph.Set(5, 9, zorvane::kBlack);
+        Slot(f, 0).glyph.Set(0, 0, zorvane::kBlack);
+        Slot(f, 1).glyph.Set(5, 9, zorvane::kBlack);
         f.Image1->update();
         const QImage shot = f.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.size(), f.Image1->size());
@@ -620,21 +642,18 @@ private Q_SLOTS:
     {
         TForm1& f = Shown();
         Type(f, QStringLiteral("中"));
-        f.Form2->SetLook({0x0000FF, 0x00FF00, 12});
+        SetLook(f, 0x0000FF, 0x00FF00, 12);
         f.FormActivate();
         QCOMPARE(f.Image1->panel().pix(), 12);
         QCOMPARE(f.Image1->panel().dotsWidth(), 16 * 12);
         const QImage shot = f.Image1->grab().toImage();
         QCOMPARE(shot.pixel(5 * 12 + 6, 4 * 12 + 5), qRgb(0, 255, 0));
-        // A pixel size the dialog cannot offer falls back to 8.
-        f.Form2->SetLook({0xEFE09C, 0x285049, 0});
+        // No pixel size chosen, counts that are no numbers: 8 and 16.
+        Option<QComboBox>(f, "lcdpixbox")->setCurrentIndex(-1);
+        Option<QComboBox>(f, "digicountbox")->setEditText(QStringLiteral("x"));
+        Option<QComboBox>(f, "indexcountbox")->setEditText(QStringLiteral("-3"));
         f.FormActivate();
         QCOMPARE(f.lcdLook.lcdpix, 8);
-        zorvane::GlyphDataOptions o;
-        o.digicount = 0;
-        o.indexcount = -3;
-        f.Form2->SetGlyphOptions(o);
-        f.FormActivate();
         QCOMPARE(f.glyphOptions.digicount, 16);
         QCOMPARE(f.glyphOptions.indexcount, 16);
     }

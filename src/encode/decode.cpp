@@ -1,0 +1,279 @@
+#include "encode/decode.h"
+
+#include <charconv>
+
+#include "encode/layout.h"
+#include "encode/scan.h"
+#include "render/gbk.h"
+
+namespace zorvane {
+
+std::pair<int, int> DecodeSizes::For(std::size_t charBytes) const
+{
+    if (charBytes == 2)
+        return {width, height};
+    return half ? *half : std::pair{width / 2, height};
+}
+
+Bitmap UnscanGlyph(const std::uint8_t* bytes, std::size_t count, int width, int height,
+                   const ScanOptions& scan)
+{
+    Bitmap g(width, height);
+    if (count < ScanByteCount(width, height, scan.changeorder))
+        return g;
+    ForEachDotGroup(width, height, scan.changeorder, [&](std::size_t b, const DotGroup& group) {
+        for (int j = 0; j < group.dots; ++j) {
+            const bool bit = (bytes[b] & BitWeight(j, scan.orderdot)) != 0;
+            // 阴码: a set bit is a lit dot; 阳码: a clear bit is.
+            if (bit != (scan.mirrordot == 1))
+                g.Set(group.x0 + j * group.dx, group.y0 + j * group.dy, kBlack);
+        }
+    });
+    return g;
+}
+
+namespace {
+
+bool Eat(std::string_view& s, std::string_view prefix)
+{
+    if (s.substr(0, prefix.size()) != prefix)
+        return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+// One value at the front of s in the number base; hexadecimal is always two
+// digits, decimal one to three.
+bool EatValue(std::string_view& s, int hexdecdot, std::uint8_t& value)
+{
+    unsigned v = 0;
+    if (hexdecdot == 0) {
+        if (s.size() < 2)
+            return false;
+        auto r = std::from_chars(s.data(), s.data() + 2, v, 16);
+        if (r.ec != std::errc() || r.ptr != s.data() + 2)
+            return false;
+        s.remove_prefix(2);
+    } else {
+        std::size_t n = 0;
+        while (n < s.size() && n < 3 && s[n] >= '0' && s[n] <= '9')
+            ++n;
+        if (n == 0)
+            return false;
+        std::from_chars(s.data(), s.data() + n, v, 10);
+        if (v > 255)
+            return false;
+        s.remove_prefix(n);
+    }
+    value = static_cast<std::uint8_t>(v);
+    return true;
+}
+
+struct DataLine {
+    std::vector<std::uint8_t> values;
+    bool hasComment = false;
+    std::string text;
+    long number = -1;
+};
+
+// statprefix + text + statpostfix + number + postfix.
+bool ParseComment(std::string_view s, const Affixes& a, DataLine& line)
+{
+    if (!Eat(s, a.statprefix) || s.size() < a.postfix.size() ||
+        s.substr(s.size() - a.postfix.size()) != a.postfix)
+        return false;
+    s.remove_suffix(a.postfix.size());
+    std::size_t digits = 0;
+    while (digits < s.size() && s[s.size() - 1 - digits] >= '0' && s[s.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0)
+        return false;
+    std::from_chars(s.data() + s.size() - digits, s.data() + s.size(), line.number);
+    s.remove_suffix(digits);
+    if (s.size() < a.statpostfix.size() || s.substr(s.size() - a.statpostfix.size()) != a.statpostfix)
+        return false;
+    s.remove_suffix(a.statpostfix.size());
+    line.text = std::string(s);
+    line.hasComment = true;
+    return true;
+}
+
+bool ParseDataLine(std::string_view s, const GlyphDataOptions& o, DataLine& line)
+{
+    const Affixes& a = o.affixes;
+    const std::string_view trimmed =
+        std::string_view(a.numpostfix).substr(0, a.numpostfix.size() - LastGbkCharLength(a.numpostfix));
+    if (!Eat(s, a.lineprefix))
+        return false;
+    while (true) {
+        std::uint8_t v;
+        if (!Eat(s, a.numprefix) || !EatValue(s, o.hexdecdot, v))
+            return false;
+        line.values.push_back(v);
+        // The last value of a line carries the suffix less its last character.
+        std::string_view rest = s;
+        if (Eat(rest, trimmed) && Eat(rest, a.linepostfix) &&
+            (rest.empty() || ParseComment(rest, a, line)))
+            return true;
+        // Values follow one another through the suffix, or directly without one.
+        if (!a.numpostfix.empty() && !Eat(s, a.numpostfix))
+            return false;
+    }
+}
+
+// "/* (W X H" at the start of a header line.
+bool ParseHeader(std::string_view s, int& w, int& h)
+{
+    if (!Eat(s, "/* ("))
+        return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), w);
+    if (r.ec != std::errc())
+        return false;
+    s.remove_prefix(static_cast<std::size_t>(r.ptr - s.data()));
+    if (!Eat(s, " X "))
+        return false;
+    r = std::from_chars(s.data(), s.data() + s.size(), h);
+    return r.ec == std::errc() && w >= 0 && h >= 0;
+}
+
+std::string Describe(const DecodedGlyph& g, std::size_t k)
+{
+    return "glyph " + std::to_string(k) + " (\"" + GbkToUtf8(g.text) + "\")";
+}
+
+}  // namespace
+
+Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
+                                                  const GlyphDataOptions& options,
+                                                  const DecodeSizes& sizes)
+{
+    const std::vector<std::string> lines = SplitCrLfLines(text);
+    std::vector<DecodedGlyph> glyphs;
+    std::vector<bool> sized;
+    DecodedGlyph pending;
+    bool anyPending = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line.back() == '\r')  // tolerate a lone CR
+            line.pop_back();
+        int w = 0;
+        int h = 0;
+        if (ParseHeader(line, w, h)) {
+            if (anyPending)
+                return Status::Fail("line " + std::to_string(i + 1) +
+                                    ": a header line inside a glyph's data lines");
+            // The header follows the glyph it describes; with no data lines
+            // before it the glyph had no bytes.
+            if (glyphs.empty() || sized.back()) {
+                glyphs.emplace_back();
+                sized.push_back(false);
+            }
+            glyphs.back().glyph = Bitmap(w, h);
+            const std::size_t want = ScanByteCount(w, h, options.changeorder);
+            if (glyphs.back().bytes.size() != want)
+                return Status::Fail("line " + std::to_string(i + 1) + ": " +
+                                    Describe(glyphs.back(), glyphs.size() - 1) + " has " +
+                                    std::to_string(glyphs.back().bytes.size()) +
+                                    " bytes, its header says " + std::to_string(w) + " X " +
+                                    std::to_string(h) + " (" + std::to_string(want) + " bytes)");
+            sized.back() = true;
+            continue;
+        }
+        DataLine data;
+        if (!ParseDataLine(line, options, data)) {
+            // With a line prefix a broken data line can be told from the
+            // index and paragraph lines, which are skipped.
+            const std::string& lp = options.affixes.lineprefix;
+            if (!lp.empty() && line.compare(0, lp.size(), lp) == 0)
+                return Status::Fail("line " + std::to_string(i + 1) +
+                                    " starts like a data line but cannot be read: " +
+                                    GbkToUtf8(line.substr(0, 60)));
+            continue;
+        }
+        pending.bytes.insert(pending.bytes.end(), data.values.begin(), data.values.end());
+        anyPending = true;
+        if (data.hasComment) {
+            pending.text = data.text;
+            pending.number = data.number;
+            glyphs.push_back(std::move(pending));
+            sized.push_back(false);
+            pending = {};
+            anyPending = false;
+        }
+    }
+    if (anyPending)
+        return Status::Fail("the last glyph's data lines end without a comment");
+    // Glyphs without a header take the assumed size of their kind.
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        DecodedGlyph& g = glyphs[k];
+        if (!sized[k]) {
+            const auto [w, h] = sizes.For(g.text.size());
+            if (ScanByteCount(w, h, options.changeorder) != g.bytes.size())
+                return Status::Fail(Describe(g, k) + " has " + std::to_string(g.bytes.size()) +
+                                    " bytes, which is not " + std::to_string(w) + " X " +
+                                    std::to_string(h) + " in this scan mode (give its size)");
+            g.glyph = Bitmap(w, h);
+        }
+        g.glyph = UnscanGlyph(g.bytes.data(), g.bytes.size(), g.glyph.width(), g.glyph.height(),
+                              options.scan());
+    }
+    return glyphs;
+}
+
+Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
+                                                      const std::string* indexLine,
+                                                      const ScanOptions& scan,
+                                                      const DecodeSizes& sizes)
+{
+    if (data.size() < 2 || data.substr(data.size() - 2) != "\r\n")
+        return Status::Fail("a binary library ends with CR LF, this data does not");
+    data.remove_suffix(2);
+    std::vector<std::string> chars;
+    if (indexLine) {
+        std::string_view line = *indexLine;
+        if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
+            line.remove_suffix(2);
+        chars = SplitGbk(line);
+    }
+    std::vector<DecodedGlyph> glyphs;
+    std::size_t at = 0;
+    for (std::size_t k = 0; indexLine ? k < chars.size() : at < data.size(); ++k) {
+        DecodedGlyph g;
+        if (indexLine)
+            g.text = chars[k];
+        g.number = static_cast<long>(k);
+        const auto [w, h] = sizes.For(indexLine ? g.text.size() : 2);
+        const std::size_t r = ScanByteCount(w, h, scan.changeorder);
+        if (r == 0 && !indexLine)
+            return Status::Fail("the record size is 0 bytes");
+        if (data.size() - at < r)
+            return Status::Fail("record " + std::to_string(k) + " needs " + std::to_string(r) +
+                                " bytes, " + std::to_string(data.size() - at) + " are left");
+        g.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                       data.begin() + static_cast<std::ptrdiff_t>(at + r));
+        at += r;
+        g.glyph = UnscanGlyph(g.bytes.data(), r, w, h, scan);
+        glyphs.push_back(std::move(g));
+    }
+    if (at != data.size())
+        return Status::Fail(std::to_string(data.size() - at) +
+                            " bytes are left after the last record: the sizes do not fit");
+    return glyphs;
+}
+
+std::string GlyphArt(const std::vector<DecodedGlyph>& glyphs)
+{
+    std::string out;
+    for (const DecodedGlyph& g : glyphs) {
+        out += "= " + GbkToUtf8(g.text) + " (" + std::to_string(g.number) + ") " +
+               std::to_string(g.glyph.width()) + "x" + std::to_string(g.glyph.height()) + "\n";
+        for (int y = 0; y < g.glyph.height(); ++y) {
+            for (int x = 0; x < g.glyph.width(); ++x)
+                out += g.glyph.IsLit(x, y) ? '#' : '.';
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,56 @@
+#pragma once
+// Reading glyph data back: the text this program writes (any affixes) or a
+// binary library, turned into dots again. Shares the scan rules with the
+// encoder, so a round trip gives back the same dots.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/status.h"
+#include "options/glyph_options.h"
+#include "render/bitmap.h"
+
+namespace zorvane {
+
+struct DecodedGlyph {
+    std::string text;    // GBK, from the comment (or the index line of a library)
+    long number = -1;    // the number in the comment, -1 when there is none
+    std::vector<std::uint8_t> bytes;
+    Bitmap glyph;
+};
+
+// Sizes to assume where the text carries no header line: a double-byte
+// character is `full`, a single-byte one `half` (by default full's width / 2).
+struct DecodeSizes {
+    int width = 16;
+    int height = 16;
+    std::optional<std::pair<int, int>> half;
+
+    std::pair<int, int> For(std::size_t charBytes) const;
+};
+
+// Dots of a W x H glyph from its bytes; the inverse of ScanGlyph.
+Bitmap UnscanGlyph(const std::uint8_t* bytes, std::size_t count, int width, int height,
+                   const ScanOptions& scan);
+
+// Parses glyph data text (GBK, as saved): data lines, comments and header
+// lines are recognised by the affixes of options; other lines (index, the
+// paragraph lines) are skipped. Fails naming the line that cannot be read.
+Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
+                                                  const GlyphDataOptions& options,
+                                                  const DecodeSizes& sizes);
+
+// Splits a binary library (records, then CR LF) into glyphs. indexLine, when
+// given, is the binary-mode index line: its k-th character is record k's.
+Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
+                                                      const std::string* indexLine,
+                                                      const ScanOptions& scan,
+                                                      const DecodeSizes& sizes);
+
+// The glyphs as text art: a line "= X (n) WxH" (UTF-8), then rows of # and .
+std::string GlyphArt(const std::vector<DecodedGlyph>& glyphs);
+
+}  // namespace zorvane

@@ -1,0 +1,161 @@
+#include "encode/decode.h"
+
+#include <gtest/gtest.h>
+
+#include "encode/layout.h"
+#include "render/gbk.h"
+#include "support/test_util.h"
+
+namespace zorvane {
+namespace {
+
+// A fixed pseudo-random pattern: every dot position matters somewhere.
+Bitmap Pattern(int w, int h, unsigned seed)
+{
+    Bitmap g(w, h);
+    unsigned s = seed;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            s = s * 1103515245u + 12345u;
+            if ((s >> 16) & 1)
+                g.Set(x, y, kBlack);
+        }
+    return g;
+}
+
+std::unique_ptr<GlyphTable> MixedTable()
+{
+    auto t = std::make_unique<GlyphTable>();
+    t->texts = {Gbk("中"), "A", Gbk("文"), " "};
+    t->slots[0].glyph = Pattern(16, 16, 1);
+    t->slots[1].glyph = Pattern(8, 16, 2);
+    t->slots[2].glyph = Pattern(16, 16, 3);
+    t->slots[3].glyph = Bitmap(8, 16);
+    return t;
+}
+
+struct AffixSet {
+    const char* name;
+    Affixes (*make)(int hexdecdot);
+};
+
+// Every scan mode, bit order, polarity and number base, with both presets and
+// a custom set whose suffix is a double-byte character.
+TEST(Decode, TextRoundTripGivesBackTheDots)
+{
+    const AffixSet sets[] = {
+        {"a51", [](int b) { return PresetAffixes(Preset::A51, b); }},
+        {"c51", [](int b) { return PresetAffixes(Preset::C51, b); }},
+        {"custom", [](int) {
+             Affixes a;
+             a.lineprefix = "  .byte ";
+             a.numprefix = "$";
+             a.numpostfix = Gbk("，");
+             a.linepostfix = "";
+             a.statprefix = "; <";
+             a.statpostfix = "> #";
+             a.postfix = ".";
+             return a;
+         }},
+    };
+    const auto table = MixedTable();
+    for (const AffixSet& set : sets)
+        for (int mode = 0; mode < 4; ++mode)
+            for (int order = 0; order < 2; ++order)
+                for (int polarity = 0; polarity < 2; ++polarity)
+                    for (int base = 0; base < 2; ++base)
+                        for (bool headers : {false, true}) {
+                            if (std::string(set.name) == "custom" && base == 1)
+                                continue;  // custom set is hex-only: "$" reads as hex
+                            GlyphDataOptions o;
+                            o.changeorder = mode;
+                            o.orderdot = order;
+                            o.mirrordot = polarity;
+                            o.hexdecdot = base;
+                            o.affixes = set.make(base);
+                            o.digicount = 5;
+                            o.simpformat = !headers;
+                            const std::string text = EncodeGlyphsText(*table, o, {});
+                            auto decoded = DecodeGlyphText(text, o, {});
+                            ASSERT_TRUE(decoded) << set.name << " mode " << mode << ": "
+                                                 << decoded.message();
+                            ASSERT_EQ(decoded->size(), 4u);
+                            for (std::size_t k = 0; k < 4; ++k) {
+                                const DecodedGlyph& g = (*decoded)[k];
+                                EXPECT_EQ(g.text, table->texts[k]);
+                                EXPECT_EQ(g.number, static_cast<long>(k));
+                                EXPECT_EQ(g.glyph, table->slots[k].glyph)
+                                    << set.name << " mode " << mode << " order " << order
+                                    << " polarity " << polarity << " base " << base << " glyph " << k;
+                            }
+                        }
+}
+
+TEST(Decode, HeaderLinesCarryOddSizes)
+{
+    auto t = std::make_unique<GlyphTable>();
+    t->texts = {"x"};
+    t->slots[0].glyph = Pattern(13, 11, 9);
+    GlyphDataOptions o;
+    o.simpformat = false;
+    auto decoded = DecodeGlyphText(EncodeGlyphsText(*t, o, {}), o, {});
+    ASSERT_TRUE(decoded) << decoded.message();
+    EXPECT_EQ((*decoded)[0].glyph, t->slots[0].glyph);
+}
+
+TEST(Decode, WrongSizeAndCutTextAreNamed)
+{
+    const auto table = MixedTable();
+    GlyphDataOptions o;
+    const std::string text = EncodeGlyphsText(*table, o, {});
+    DecodeSizes wrong;
+    wrong.width = 24;
+    auto r = DecodeGlyphText(text, o, wrong);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.message().find("glyph 0"), std::string::npos) << r.message();
+
+    const std::string cut = text.substr(0, text.find(";\"A\""));
+    r = DecodeGlyphText(cut, o, {});
+    EXPECT_FALSE(r);
+}
+
+TEST(Decode, BinaryLibraryWithMixedRecords)
+{
+    const auto table = MixedTable();
+    for (int mode = 0; mode < 4; ++mode) {
+        const ScanOptions scan{mode, 1, 0};
+        std::string data;
+        std::string index;
+        for (int k = 0; k < table->count(); ++k) {
+            for (std::uint8_t b : ScanGlyph(table->slots[k].glyph, scan))
+                data += static_cast<char>(b);
+            index += table->texts[k];
+        }
+        data += "\r\n";
+        index += "\r\n";
+        auto r = DecodeBinaryLibrary(data, &index, scan, {});
+        ASSERT_TRUE(r) << r.message();
+        ASSERT_EQ(r->size(), 4u);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ((*r)[k].glyph, table->slots[k].glyph) << mode << " " << k;
+        // Without the index every record is taken as double-byte: 32 + 16
+        // bytes do not divide evenly, and the decoder says so.
+        const std::string two = data.substr(0, 48) + "\r\n";
+        const auto bad = DecodeBinaryLibrary(two, nullptr, scan, {});
+        ASSERT_FALSE(bad);
+        EXPECT_NE(bad.message().find("record 1"), std::string::npos) << bad.message();
+    }
+    EXPECT_FALSE(DecodeBinaryLibrary("\x01\x02", nullptr, {}, {}));
+}
+
+TEST(Decode, ArtShowsTheDots)
+{
+    DecodedGlyph g;
+    g.text = "I";
+    g.number = 0;
+    g.glyph = test::FromArt({".#.", "###"});
+    EXPECT_EQ(GlyphArt({g}), "= I (0) 3x2\n.#.\n###\n");
+}
+
+}  // namespace
+}  // namespace zorvane
