@@ -44,10 +44,6 @@
 #include "view/Dialog_new.h"
 #include "view/LcdPanel.h"
 
-// Nothing below declares Qt slots; the glyph table's member of that name wins.
-#ifndef Q_MOC_RUN
-#undef slots
-#endif
 
 namespace {
 

@@ -4,20 +4,11 @@
 // window owns the program-level state: the glyph table, the font and size
 // settings, the options record and the look of the panel.
 
-// The glyph table has a member named slots, which Qt's keyword macro of the
-// same name would swallow: the core headers come first, shielded from it.
-#ifndef Q_MOC_RUN
-#pragma push_macro("slots")
-#undef slots
-#endif
 #include "app/status.h"
 #include "options/glyph_options.h"
 #include "render/font_rasterizer.h"
 #include "render/glyph_table.h"
 #include "view/panel_geometry.h"
-#ifndef Q_MOC_RUN
-#pragma pop_macro("slots")
-#endif
 
 #include <QMainWindow>
 

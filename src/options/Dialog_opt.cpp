@@ -89,7 +89,7 @@ OptionRadioGroup::OptionRadioGroup(const QString& caption, const QStringList& it
     }
     connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            emit itemIndexChanged(id);
+            Q_EMIT itemIndexChanged(id);
     });
 }
 
@@ -134,7 +134,7 @@ void OptionSwatch::paintEvent(QPaintEvent*)
 void OptionSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 // ---- ScanDemoView ----

@@ -47,7 +47,7 @@ public:
     void setItemIndex(int index);
     int count() const;
 
-signals:
+Q_SIGNALS:
     void itemIndexChanged(int index);
 
 private:
@@ -63,7 +63,7 @@ public:
     std::uint32_t colour() const { return colour_; }
     void setColour(std::uint32_t bgr);
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:
@@ -164,7 +164,7 @@ public:
     void Timer1Timer();
     int demoPosition() const { return demo_.position(); }
 
-public slots:
+public Q_SLOTS:
     // Escape and the window's close button act as "取    消".
     void reject() override;
 

@@ -3,14 +3,7 @@
 // every paint event asks the core painter for the exposed pixels only, so
 // memory stays flat however wide the panel grows.
 
-#ifndef Q_MOC_RUN
-#pragma push_macro("slots")
-#undef slots
-#endif
-#include "view/panel_geometry.h"  // its glyph table has a member named slots
-#ifndef Q_MOC_RUN
-#pragma pop_macro("slots")
-#endif
+#include "view/panel_geometry.h"
 
 #include <QImage>
 #include <QWidget>

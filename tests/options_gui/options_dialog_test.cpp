@@ -75,7 +75,7 @@ private:
     {
         auto* box = Get<QComboBox>(form, "ComboBox1");
         box->setCurrentIndex(item);
-        emit box->activated(item);
+        Q_EMIT box->activated(item);
     }
     static int Item(const QWidget& form, const char* radioGroup)
     {
@@ -87,7 +87,7 @@ private:
         QVERIFY(zorvane::SaveOptionSettings(Path(), s).ok());
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QVERIFY(dir_.isValid());
