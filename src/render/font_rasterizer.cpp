@@ -329,6 +329,12 @@ struct FontRasterizer::Impl {
 
     Result<Face*> Open(const std::string& path, int index);
     const std::vector<FaceFile>& Family(const std::string& gbkName);
+    // Stand-in files given: the 宋体 names mean those files and nothing else.
+    bool SongOverridden(const FontSpec& spec) const
+    {
+        return !standInFiles.empty() && IsSongName(spec.faceName);
+    }
+    inline static const std::vector<FaceFile> kNoFiles;
     const std::vector<StandIn>& StandIns();
     std::vector<Face*> OpenAll(const std::vector<FaceFile>& files);
 
@@ -571,7 +577,8 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
             image = *r;
             return Status::Ok();
         }
-    } else if (const std::vector<FaceFile>& files = Family(spec.faceName); !files.empty()) {
+    } else if (const std::vector<FaceFile>& files = SongOverridden(spec) ? kNoFiles : Family(spec.faceName);
+               !files.empty()) {
         // A real 宋体 wins over its stand-ins; an unknown face is substituted
         // by them, as a font dialog does, without a message.
         if (auto p = PlaceExplicit(OpenAll(files), *cp, spec)) {
@@ -717,7 +724,8 @@ Status FontRasterizer::CheckFace(const FontSpec& spec)
         return Status::Ok();
     }
     const std::string name = GbkToUtf8(spec.faceName);
-    const std::vector<FaceFile>& files = impl_->Family(spec.faceName);
+    const std::vector<FaceFile>& files =
+        impl_->SongOverridden(spec) ? Impl::kNoFiles : impl_->Family(spec.faceName);
     if (!files.empty()) {
         auto f = impl_->Open(files.front().path, files.front().index);
         if (!f)

@@ -48,8 +48,8 @@ public:
     Result<FaceUse> FaceFor(std::string_view gbkChar, const FontSpec& spec);
 
     // Font files to use as the 宋体 stand-ins instead of the installed ones, in
-    // order; an empty list goes back to the installed ones. Lets tests run
-    // without depending on the machine's fonts.
+    // order; the 宋体 names then mean these files only. An empty list goes
+    // back to the installed faces. Lets tests run without the machine's fonts.
     void SetStandInFiles(std::vector<std::string> files);
 
     // Drops the cached glyph images; open faces stay open.
