@@ -8,9 +8,12 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -213,28 +216,59 @@ GlyphImage Smear(const GlyphImage& g)
     return out;
 }
 
+// For each byte of glyph bits, the masks that clear (blacken) its 8 dots,
+// two dots per 64-bit word: a byte is four ANDs, with no branch per bit.
+using DotMasks = std::array<std::array<std::uint64_t, 4>, 256>;
+constexpr DotMasks MakeDotMasks()
+{
+    DotMasks m{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k) {
+            const std::uint64_t keep = (b & (0x80u >> k)) ? 0u : 0xFFFFFFFFu;
+            // Dot k is the low half of word k/2 in memory on little-endian
+            // machines, the high half on big-endian ones.
+            const bool low = (k % 2 == 0) == (std::endian::native == std::endian::little);
+            m[b][k / 2] |= low ? keep : keep << 32;
+        }
+    return m;
+}
+constexpr DotMasks kDotMasks = MakeDotMasks();
+static_assert(kBlack == 0, "blitting clears bits to draw black");
+
+// Only lit dots are written: whatever is already black stays so. Empty
+// bytes, most of any glyph, cost one test.
 void BlitImage(Bitmap& target, const GlyphImage& g, int gx, int gy, int clipTop, int clipBottom)
 {
     const int rowFrom = std::max({gy, clipTop, 0});
     const int rowTo = std::min({gy + g.rows, clipBottom, target.height()});
-    const int colFrom = std::max(gx, 0);
-    const int colTo = std::min(gx + g.width, target.width());
-    if (rowFrom >= rowTo || colFrom >= colTo)
+    const int bitFrom = std::max(gx, 0) - gx;  // columns of the image to copy
+    const int bitTo = std::min(gx + g.width, target.width()) - gx;
+    if (rowFrom >= rowTo || bitFrom >= bitTo)
         return;
+    const int byteFrom = bitFrom >> 3;
+    const int byteTo = (bitTo - 1) >> 3;
     for (int y = rowFrom; y < rowTo; ++y) {
         const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
-        std::uint32_t* dst = target.Row(y);
-        int x = colFrom;
-        while (x < colTo) {
-            const int bx = x - gx;
-            const std::uint8_t byte = src[bx >> 3];
-            if (!byte) {  // most of a glyph is empty: skip the rest of the byte
-                x += 8 - (bx & 7);
+        std::uint32_t* row = target.Row(y);
+        for (int i = byteFrom; i <= byteTo; ++i) {
+            const unsigned b = src[i];
+            if (!b)
+                continue;
+            const int x = gx + 8 * i;
+            if (8 * i >= bitFrom && 8 * i + 8 <= bitTo) {
+                const auto& mask = kDotMasks[b];
+                unsigned char* p = reinterpret_cast<unsigned char*>(row + x);
+                for (int k = 0; k < 4; ++k) {
+                    std::uint64_t two;
+                    std::memcpy(&two, p + 8 * k, 8);
+                    two &= mask[static_cast<std::size_t>(k)];
+                    std::memcpy(p + 8 * k, &two, 8);
+                }
                 continue;
             }
-            if (byte & (0x80 >> (bx & 7)))
-                dst[x] = kBlack;
-            ++x;
+            for (int k = 0; k < 8; ++k)  // a byte cut by the bitmap's edge
+                if ((b & (0x80u >> k)) && 8 * i + k >= bitFrom && 8 * i + k < bitTo)
+                    row[x + k] = kBlack;
         }
     }
 }
