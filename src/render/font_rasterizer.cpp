@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <unordered_map>
 
@@ -392,6 +393,9 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
         return it->second.get();
     if (initError)
         return Status::Fail("FreeType: " + FtErrorText(initError));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Status::Fail(std::filesystem::exists(path, ec) ? "not a file" : "no such file");
     FT_Face ft = nullptr;
     if (FT_Error e = FT_New_Face(library, path.c_str(), index, &ft))
         return Status::Fail(FtErrorText(e));
@@ -752,9 +756,9 @@ Status FontRasterizer::CheckFace(const FontSpec& spec)
     if (!spec.fontFile.empty()) {
         auto f = impl_->Open(spec.fontFile, spec.faceIndex);
         if (!f)
-            return Status::Fail("font not found: " + Quoted(spec.fontFile) + " (" + f.message() +
-                                (spec.faceIndex ? ", face " + std::to_string(spec.faceIndex) : "") +
-                                ")");
+            return Status::Fail("font not found: " + Quoted(spec.fontFile) + " (" +
+                                (spec.faceIndex ? "face " + std::to_string(spec.faceIndex) + ": " : "") +
+                                f.message() + ")");
         return Status::Ok();
     }
     const std::string name = GbkToUtf8(spec.faceName);
