@@ -126,8 +126,11 @@ void BM_BareFreeType(benchmark::State& state)
                 face.reset(f);
             }
             const std::string utf8 = GbkToUtf8(c);
-            const auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]) & 0x3Fu; };
-            const FT_ULong cp = (static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12 | b(1) << 6 | b(2);
+            const auto b = [&](std::size_t k) {
+                return static_cast<unsigned char>(utf8[k]) & 0x3Fu;
+            };
+            const FT_ULong cp =
+                (static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12 | b(1) << 6 | b(2);
             jobs.push_back({face.get(), FT_Get_Char_Index(face.get(), cp), use->xppem, use->ppem,
                             use->strike && !FT_IS_SCALABLE(face.get())});
         }

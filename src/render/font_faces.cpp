@@ -57,8 +57,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 
 bool LessIgnoreCase(const std::string& a, const std::string& b)
 {
-    const auto c = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto c =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
         });
     return c;

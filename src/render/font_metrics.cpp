@@ -10,8 +10,8 @@ namespace {
 // a * b / c rounded half away from zero; c > 0.
 int MulDivRound(long long a, long long b, long long c)
 {
-    return static_cast<int>(std::llround(static_cast<double>(a) * static_cast<double>(b) /
-                                         static_cast<double>(c)));
+    return static_cast<int>(
+        std::llround(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c)));
 }
 
 int ClampPixels(int v) { return std::clamp(v, 1, kMaxPixelSize); }

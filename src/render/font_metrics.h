@@ -19,15 +19,15 @@ inline constexpr int kMaxPixelSize = 2048;
 struct FaceDesign {
     int unitsPerEm = 0;
     int winAscent = 0;
-    int winDescent = 0;   // positive below the baseline
-    int avgCharWidth = 0; // 0 when unknown
+    int winDescent = 0;    // positive below the baseline
+    int avgCharWidth = 0;  // 0 when unknown
 };
 
 struct CellMetrics {
-    int ppem = 0;       // vertical pixels per em
-    int xppem = 0;      // horizontal pixels per em (differs when width scales)
-    int ascent = 0;     // baseline, rows below the cell top
-    int cellHeight = 0; // rows of the cell; drawing is clipped to them
+    int ppem = 0;        // vertical pixels per em
+    int xppem = 0;       // horizontal pixels per em (differs when width scales)
+    int ascent = 0;      // baseline, rows below the cell top
+    int cellHeight = 0;  // rows of the cell; drawing is clipped to them
 };
 
 // A face named explicitly: positive height is the cell height (ascent plus

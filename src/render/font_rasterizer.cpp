@@ -3,7 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
-#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -25,18 +24,23 @@
 namespace zorvane {
 namespace {
 
-std::string FtErrorText(FT_Error error)
-{
+// FreeType's own error texts, built from its error list.
+struct FtErrorName {
+    int code;
+    const char* text;
+};
+// clang-format off
 #undef FTERRORS_H_
-#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
 #define FT_ERROR_END_LIST {0, nullptr}};
-    static const struct {
-        int code;
-        const char* text;
-    } kErrors[] =
+const FtErrorName kFtErrors[] =
 #include FT_ERRORS_H
-    for (const auto& e : kErrors)
+// clang-format on
+
+std::string FtErrorText(FT_Error error)
+{
+    for (const FtErrorName& e : kFtErrors)
         if (e.text && e.code == error)
             return e.text;
     return "FreeType error " + std::to_string(error);
@@ -129,7 +133,10 @@ struct GlyphImage {
     {
         return (bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] >> (7 - (x & 7))) & 1;
     }
-    void Set(int x, int y) { bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] |= 0x80 >> (x & 7); }
+    void Set(int x, int y)
+    {
+        bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] |= 0x80 >> (x & 7);
+    }
 };
 
 GlyphImage EmptyImage(int width, int rows)
@@ -304,7 +311,9 @@ std::optional<char32_t> CodePoint(std::string_view gbk)
     const std::string utf8 = GbkToUtf8(gbk);
     if (utf8.empty() || utf8 == "\xEF\xBF\xBD")
         return std::nullopt;
-    const auto u = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
+    const auto u = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
+    };
     switch (utf8.size()) {
     case 1: return u(0);
     case 2: return (u(0) & 0x1F) << 6 | (u(1) & 0x3F);
@@ -492,7 +501,8 @@ const std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns
             for (const std::string& family : SongStandInFamilies()) {
                 std::vector<Face*> group = OpenAll(FindFamilyFaces(family));
                 if (!group.empty())
-                    standIns->push_back({std::move(group), family == SongStandInFamilies().front()});
+                    standIns->push_back(
+                        {std::move(group), family == SongStandInFamilies().front()});
             }
         }
     }
@@ -615,7 +625,8 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
             image = *r;
             return Status::Ok();
         }
-    } else if (const std::vector<FaceFile>& files = SongOverridden(spec) ? kNoFiles : Family(spec.faceName);
+    } else if (const std::vector<FaceFile>& files =
+                   SongOverridden(spec) ? kNoFiles : Family(spec.faceName);
                !files.empty()) {
         // A real 宋体 wins over its stand-ins; an unknown face is substituted
         // by them, as a font dialog does, without a message.
@@ -673,9 +684,9 @@ Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
 
 Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
 {
-    const GlyphKey key{p.face->id, p.glyph, p.strike, p.cell.xppem, p.cell.ppem,
-                       (p.noBitmap ? 1u : 0u) | (p.italicTransform ? 2u : 0u) |
-                           (p.italicShear ? 4u : 0u) | (p.smear ? 8u : 0u)};
+    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.italicTransform ? 2u : 0u) |
+                           (p.italicShear ? 4u : 0u) | (p.smear ? 8u : 0u);
+    const GlyphKey key{p.face->id, p.glyph, p.strike, p.cell.xppem, p.cell.ppem, flags};
     if (auto it = glyphs.find(key); it != glyphs.end())
         return &it->second;
 
@@ -685,10 +696,10 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
         return s;
     FT_Matrix shear = kItalicShear;
     FT_Set_Transform(ft, p.italicTransform ? &shear : nullptr, nullptr);
-    FT_Int32 flags = FT_LOAD_TARGET_MONO;
+    FT_Int32 loadFlags = FT_LOAD_TARGET_MONO;
     if (p.noBitmap)
-        flags |= FT_LOAD_NO_BITMAP;
-    if (FT_Error e = FT_Load_Glyph(ft, p.glyph, flags))
+        loadFlags |= FT_LOAD_NO_BITMAP;
+    if (FT_Error e = FT_Load_Glyph(ft, p.glyph, loadFlags))
         return Status::Fail(FtErrorText(e));
     FT_GlyphSlot slot = ft->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -739,8 +750,10 @@ Status FontRasterizer::DrawChar(Bitmap& target, std::string_view gbkChar, const 
             top = p->cell.ascent + f.underlinePosition;
         } else {
             const int upem = std::max<int>(f.ft->units_per_EM, 1);
-            thickness = std::max(1, RoundDiv(static_cast<long long>(f.underlineThickness) * p->cell.ppem, upem));
-            top = p->cell.ascent - RoundDiv(static_cast<long long>(f.underlinePosition) * p->cell.ppem, upem) -
+            thickness = std::max(
+                1, RoundDiv(static_cast<long long>(f.underlineThickness) * p->cell.ppem, upem));
+            top = p->cell.ascent -
+                  RoundDiv(static_cast<long long>(f.underlinePosition) * p->cell.ppem, upem) -
                   thickness / 2;
         }
         // Several faces put the underline below their cell; keep it inside.
@@ -756,9 +769,10 @@ Status FontRasterizer::CheckFace(const FontSpec& spec)
     if (!spec.fontFile.empty()) {
         auto f = impl_->Open(spec.fontFile, spec.faceIndex);
         if (!f)
-            return Status::Fail("font not found: " + Quoted(spec.fontFile) + " (" +
-                                (spec.faceIndex ? "face " + std::to_string(spec.faceIndex) + ": " : "") +
-                                f.message() + ")");
+            return Status::Fail(
+                "font not found: " + Quoted(spec.fontFile) + " (" +
+                (spec.faceIndex ? "face " + std::to_string(spec.faceIndex) + ": " : "") +
+                f.message() + ")");
         return Status::Ok();
     }
     const std::string name = GbkToUtf8(spec.faceName);
@@ -777,13 +791,14 @@ Status FontRasterizer::CheckFace(const FontSpec& spec)
         std::string list;
         for (const std::string& family : SongStandInFamilies())
             list += (list.empty() ? "" : ", ") + family;
-        return Status::Fail("font not found: " + Quoted(name) + " (none of its stand-ins is installed: " +
-                            list + ")");
+        return Status::Fail("font not found: " + Quoted(name) +
+                            " (none of its stand-ins is installed: " + list + ")");
     }
     return Status::Fail("font not found: " + Quoted(name));
 }
 
-Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar, const FontSpec& spec)
+Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar,
+                                                        const FontSpec& spec)
 {
     std::optional<Placement> p;
     const GlyphImage* image = nullptr;

@@ -34,6 +34,7 @@ TEST_P(ExplicitCell, FollowsTheCellRule)
 constexpr FaceDesign kUming{1024, 917, 155, 512};
 constexpr FaceDesign kNoto{1000, 1151, 286, 988};
 constexpr FaceDesign kEmSized{256, 220, 36, 128};
+constexpr FaceDesign kTall{1000, 550, 550, 500};
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, ExplicitCell,
@@ -47,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplicitCase{"NegativeHeightIsTheEm", kNoto, -16, 8, {16, 16, 18, 23}},
         // 13 * 1000 / 1100 rounds to 12, whose rounded ascent and descent
         // (7 + 7) overflow 13 rows: one em less.
-        ExplicitCase{"RoundingNeverOverflowsTheCell", FaceDesign{1000, 550, 550, 500}, 13, 0,
-                     {11, 11, 6, 13}},
+        ExplicitCase{"RoundingNeverOverflowsTheCell", kTall, 13, 0, {11, 11, 6, 13}},
         ExplicitCase{"ZeroHeightIsTheDefault", kEmSized, 0, 0, {16, 16, 14, 16}}),
     [](const auto& info) { return std::string(info.param.name); });
 

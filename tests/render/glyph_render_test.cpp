@@ -19,9 +19,9 @@ const std::string kTestFont = std::string(ZORVANE_TEST_DATA) + "/zorvane-test.bd
 const std::string kStandInFont = std::string(ZORVANE_TEST_DATA) + "/zorvane-standin.bdf";
 
 // GBK bytes of the test characters.
-constexpr const char* kHan = "\xBA\xBA";   // 汉
-constexpr const char* kZhong = "\xD6\xD0"; // 中
-constexpr const char* kZi = "\xD7\xD6";    // 字, only in the stand-in font
+constexpr const char* kHan = "\xBA\xBA";    // 汉
+constexpr const char* kZhong = "\xD6\xD0";  // 中
+constexpr const char* kZi = "\xD7\xD6";     // 字, only in the stand-in font
 
 using Art = std::vector<std::string>;
 
@@ -82,7 +82,10 @@ Art Shifted(const Art& art, int dx, int dy, int w, int h)
     return out;
 }
 
-Art White(int w, int h) { return Art(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.')); }
+Art White(int w, int h)
+{
+    return Art(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
+}
 
 FontSpec TestFont(int height = 16, int width = 8)
 {
@@ -138,22 +141,24 @@ TEST_P(GlyphSizes, FollowFontMarginsAndLock)
     EXPECT_EQ(charset, c.lastCharset);
 }
 
+const std::string kAHan = std::string("A") + kHan;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphSizes,
     ::testing::Values(
-        SizeCase{"AHanUnlocked16", std::string("A") + kHan, 8, {}, {}, {{8, 16}, {16, 16}}, 134},
-        SizeCase{"AHanLocked24", std::string("A") + kHan, 8, {}, LockedSize{24, 24},
-                 {{12, 24}, {24, 24}}, 134},
-        SizeCase{"CharsetIsTheLastGlyphs", std::string(kHan) + "A", 8, {}, {}, {{16, 16}, {8, 16}}, 1},
+        SizeCase{"AHanUnlocked16", kAHan, 8, {}, {}, {{8, 16}, {16, 16}}, 134},
+        SizeCase{"AHanLocked24", kAHan, 8, {}, LockedSize{24, 24}, {{12, 24}, {24, 24}}, 134},
+        SizeCase{"CharsetIsTheLastGlyphs", std::string(kHan) + "A", 8, {}, {}, {{16, 16}, {8, 16}},
+                 1},
         SizeCase{"LeftMarginMinus4Width16", kHan, 8, {-4, 0, 0, 0}, {}, {{12, 16}}, 134},
-        SizeCase{"Margins2And1", std::string("A") + kHan, 8, {2, 1, 2, 1}, {}, {{12, 18}, {20, 18}}, 134},
-        SizeCase{"LockWidth15", std::string("A") + kHan, 8, {}, LockedSize{15, 16}, {{7, 16}, {15, 16}}, 134},
+        SizeCase{"Margins2And1", kAHan, 8, {2, 1, 2, 1}, {}, {{12, 18}, {20, 18}}, 134},
+        SizeCase{"LockWidth15", kAHan, 8, {}, LockedSize{15, 16}, {{7, 16}, {15, 16}}, 134},
         SizeCase{"LockIgnoresMargins", "A", 8, {5, 5, 5, 5}, LockedSize{16, 16}, {{8, 16}}, 1},
-        SizeCase{"NegativeSizesBecomeZero", std::string("A") + kHan, 8, {-512, -100, 0, 0}, {},
-                 {{0, 0}, {0, 0}}, 134},
+        SizeCase{"NegativeSizesBecomeZero", kAHan, 8, {-512, -100, 0, 0}, {}, {{0, 0}, {0, 0}},
+                 134},
         SizeCase{"NegativeLockBecomesZero", "A", 8, {}, LockedSize{-8, -16}, {{0, 0}}, 1},
         SizeCase{"LoneLeadByteIsSingleByte", "A\xB0", 8, {}, {}, {{8, 16}, {8, 16}}, 1},
-        SizeCase{"OddWidthBox", std::string("A") + kHan, 7, {}, {}, {{7, 16}, {14, 16}}, 134},
+        SizeCase{"OddWidthBox", kAHan, 7, {}, {}, {{7, 16}, {14, 16}}, 134},
         SizeCase{"Empty", "", 8, {}, {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -231,8 +236,9 @@ TEST_F(GlyphRender, BoldSmearsOneDotRight)
     font.weight = 700;
     ASSERT_TRUE(Render("I", font));
     const Art bold = {
-        "........", "........", "..#####.", "...###..", "...###..", "...###..", "...###..", "...###..",
-        "...###..", "...###..", "...###..", "...###..", "..#####.", "........", "........", "........",
+        "........", "........", "..#####.", "...###..", "...###..", "...###..",
+        "...###..", "...###..", "...###..", "...###..", "...###..", "...###..",
+        "..#####.", "........", "........", "........",
     };
     EXPECT_EQ(Glyph(0), bold);
     font.weight = 550;  // not bold yet
