@@ -3,6 +3,7 @@
 // subcommand's name) and returns the exit status.
 
 #include "app/cli_options.h"
+#include "app/status.h"
 
 namespace zorvane::cli {
 
@@ -17,7 +18,9 @@ int DecodeCommand(int argc, char** argv, Io io);
 
 // Shared steps: the text as GBK, refusing characters without a GBK code.
 bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* what);
+// Loads a BMP picture into slot 0 as graphics mode holds it.
+Status LoadPreviewPicture(const std::string& path, struct GlyphTable& table);
 // Applies the RENDER offsets to every slot and checks the face exists.
-bool PrepareRender(RenderChoice& render, class GlyphTable& table, class FontRasterizer& rasterizer, Io io);
+bool PrepareRender(RenderChoice& render, struct GlyphTable& table, class FontRasterizer& rasterizer, Io io);
 
 }  // namespace zorvane::cli

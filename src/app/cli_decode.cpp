@@ -6,6 +6,7 @@
 #include "app/cli_commands.h"
 #include "encode/decode.h"
 #include "encode/save.h"
+#include "view/panel_png.h"
 
 namespace zorvane::cli {
 namespace {
@@ -36,7 +37,7 @@ int DecodeCommand(int argc, char** argv, Io io)
 {
     Parsed p;
     p.command = "decode";
-    if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex | kDecode, p, io))
+    if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex | kDecode | kPixelOnly, p, io))
         return *status;
     if (p.help) {
         PrintHelp(io.out, p.command);
@@ -70,8 +71,19 @@ int DecodeCommand(int argc, char** argv, Io io)
     if (!glyphs)
         return Fail(io, file + ": " + glyphs.message());
 
-    if (EndsWith(p.output, ".png"))
-        return Fail(io, p.output + ": PNG output is not available in this build; use text art");
+    if (EndsWith(p.output, ".png")) {
+        std::vector<Bitmap> dots;
+        for (const DecodedGlyph& g : *glyphs)
+            dots.push_back(g.glyph);
+        LcdLook look;
+        look.lcdpix = p.pixel;
+        auto png = PanelRowsPng(dots, look, 16);
+        if (!png)
+            return Fail(io, p.output + ": " + png.message());
+        if (Status s = SaveFile(p.output, *png); !s)
+            return Fail(io, s.message());
+        return kExitOk;
+    }
     const std::string art = GlyphArt(*glyphs);
     if (p.output.empty()) {
         io.out << art;

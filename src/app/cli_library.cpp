@@ -1,5 +1,13 @@
 // zorvane-cli library.
+#include <memory>
+
 #include "app/cli_commands.h"
+#include "library/charset_table.h"
+#include "library/library_run.h"
+#include "library/library_text.h"
+#include "render/font_rasterizer.h"
+#include "render/gbk.h"
+#include "render/glyph_table.h"
 
 namespace zorvane::cli {
 
@@ -13,7 +21,55 @@ int LibraryCommand(int argc, char** argv, Io io)
         PrintHelp(io.out, p.command);
         return kExitOk;
     }
-    return Fail(io, "library: not available in this build");
+    if (!p.positional.empty())
+        return Usage(io, p.command, "library takes no TEXT argument: use --text TEXT");
+    const int sources = (p.textGiven ? 1 : 0) + (p.textFile.empty() ? 0 : 1) + (p.table.empty() ? 0 : 1);
+    if (sources != 1)
+        return Usage(io, p.command, "give exactly one of --text, --text-file and --table");
+    if (p.output.empty())
+        return Usage(io, p.command, "-o FILE is missing");
+
+    LibraryRequest request;
+    if (p.textGiven) {
+        std::string gbk;
+        if (!TextToGbk(p.text, gbk, io, "--text"))
+            return kExitFailure;
+        request.text = JoinTextLines(gbk);
+    } else if (!p.textFile.empty()) {
+        auto text = ReadLibraryTextFile(p.textFile);
+        if (!text)
+            return Fail(io, text.message());
+        request.text = std::move(*text);
+    } else {
+        auto text = LoadTableText(p.table == "gb2312" ? CharsetTable::Gb2312 : CharsetTable::Ascii);
+        if (!text)
+            return Fail(io, text.message());
+        request.text = std::move(*text);
+    }
+
+    FontRasterizer rasterizer;
+    auto table = std::make_unique<GlyphTable>();
+    if (!PrepareRender(p.render, *table, rasterizer, io))
+        return kExitFailure;
+
+    request.order = {p.filter, p.sort};
+    request.binary = p.binary;
+    request.index = !p.index.empty();
+    request.options = p.format;
+    request.header.faceName = p.render.font.faceName;
+    request.header.italic = p.render.font.italic != 0;
+    request.header.bold = p.render.font.bold();
+    request.header.underline = p.render.font.underline != 0;
+
+    const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
+    LibraryHooks hooks;
+    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
+        return RenderGlyphs(t, chunk, p.render.font, p.render.margins, lock, rasterizer);
+    };
+    const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, *table, hooks);
+    if (!outcome.ok())
+        return Fail(io, outcome.status.message());
+    return kExitOk;
 }
 
 }  // namespace zorvane::cli

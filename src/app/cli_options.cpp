@@ -70,7 +70,7 @@ const OptionDef kOptions[] = {
     {"binary", no_argument, kBinary, kLibrary | kDecode},
     {"filter", no_argument, kFilter, kLibrary},
     {"sort", no_argument, kSort, kLibrary},
-    {"pixel", required_argument, kPixel, kPreview},
+    {"pixel", required_argument, kPixel, kPreview | kPixelOnly},
     {"picture", required_argument, kPicture, kPreview},
     {"size", required_argument, kSize, kDecode},
     {"size2", required_argument, kSize2, kDecode},
@@ -131,7 +131,7 @@ const char* UsageLine(const std::string& command)
         return "usage: zorvane-cli fonts";
     if (command == "decode")
         return "usage: zorvane-cli decode [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] "
-               "[-o FILE] DATAFILE";
+               "[--pixel N] [-o FILE] DATAFILE";
     return "usage: zorvane-cli glyphs|picture|library|preview|decode|fonts [OPTIONS] ... (--help for more)";
 }
 
@@ -187,7 +187,7 @@ void PrintHelp(std::ostream& out, const std::string& command)
         out << "\nLibrary:\n"
                "  --text TEXT | --text-file FILE | --table gb2312|ascii   the characters\n"
                "  --binary             binary library instead of text\n"
-               "  --filter             leave out blanks and repeated characters\n"
+               "  --filter             keep only the first of repeated characters (a blank counts as one)\n"
                "  --sort               ascending order instead of text order\n";
     if (all || command == "preview")
         out << "\nPreview:\n"
@@ -198,7 +198,8 @@ void PrintHelp(std::ostream& out, const std::string& command)
                "  --size WxH           size of a double-byte glyph where no header line says it (default 16x16)\n"
                "  --size2 WxH          size of a single-byte glyph (default: half the width of --size)\n"
                "  --binary             DATAFILE is a binary library; --index FILE names its binary-mode index\n"
-               "  -o FILE              write the dots there (FILE.png: the simulated panel; else text art)\n";
+               "  -o FILE              write the dots there (FILE.png: the simulated panel; else text art)\n"
+               "  --pixel N            dot size of the PNG, 3..14 (default 8)\n";
     out << "\nFlags with a value also accept --flag=VALUE. Exit status: 0 done, 1 failure, 2 usage error.\n";
 }
 

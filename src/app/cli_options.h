@@ -63,6 +63,7 @@ enum Groups : unsigned {
     kLibrary = 16,
     kPreview = 32,
     kDecode = 64,
+    kPixelOnly = 128,  // --pixel without --picture
 };
 
 const char* UsageLine(const std::string& command);

@@ -1,7 +1,40 @@
-// zorvane-cli picture.
+// zorvane-cli picture: the glyph data of one BMP picture, as graphics mode
+// produces it.
+#include <memory>
+#include <ostream>
+
 #include "app/cli_commands.h"
+#include "encode/layout.h"
+#include "encode/save.h"
+#include "render/gbk.h"
+#include "render/glyph_table.h"
+#include "view/bmp.h"
 
 namespace zorvane::cli {
+
+namespace {
+
+// Writes the data (and index) to their files, or the data to standard output.
+int Emit(const Parsed& p, const std::string& data, const std::string* index, Io io)
+{
+    std::vector<FileToSave> files;
+    if (!p.output.empty())
+        files.push_back({p.output, data});
+    if (index)
+        files.push_back({p.index, *index});
+    if (!files.empty())
+        if (Status s = SaveFiles(files); !s)
+            return Fail(io, s.message());
+    if (p.output.empty()) {
+        io.out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        io.out.flush();
+        if (!io.out)
+            return Fail(io, "standard output: write failed");
+    }
+    return kExitOk;
+}
+
+}  // namespace
 
 int PictureCommand(int argc, char** argv, Io io)
 {
@@ -13,7 +46,31 @@ int PictureCommand(int argc, char** argv, Io io)
         PrintHelp(io.out, p.command);
         return kExitOk;
     }
-    return Fail(io, "picture: not available in this build");
+    if (p.positional.size() != 1)
+        return Usage(io, p.command, p.positional.empty() ? "BMPFILE is missing" : "only one BMPFILE is taken");
+
+    // The picture's name is its glyph's text in the comments and the index,
+    // so it has to be writable in GBK.
+    const std::string& path = p.positional[0];
+    auto name = Utf8ToGbk(path);
+    if (!name)
+        return Fail(io, path + ": the file name cannot be written in GBK: " + name.message());
+
+    Result<Picture> picture = ReadBmpFile(path);
+    if (!picture)
+        return Fail(io, picture.message());
+
+    auto table = std::make_unique<GlyphTable>();
+    table->texts.push_back(std::move(*name));
+    table->slots[0].glyph = std::move(picture->pixels);
+
+    HeaderInfo header;
+    header.graphicsMode = true;
+    const std::string data = JoinLinesCrLf(EncodeGlyphs(*table, p.format, header));
+    std::string index;
+    if (!p.index.empty())
+        index = JoinLinesCrLf(BuildIndexLines(table->texts, p.format.indexcount));
+    return Emit(p, data, p.index.empty() ? nullptr : &index, io);
 }
 
 }  // namespace zorvane::cli

@@ -1,5 +1,10 @@
-// zorvane-cli preview.
+// zorvane-cli preview: a PNG of the simulated LCD panel.
 #include "app/cli_commands.h"
+#include "encode/save.h"
+#include "render/font_rasterizer.h"
+#include "render/gbk.h"
+#include "view/bmp.h"
+#include "view/panel_png.h"
 
 namespace zorvane::cli {
 
@@ -13,7 +18,53 @@ int PreviewCommand(int argc, char** argv, Io io)
         PrintHelp(io.out, p.command);
         return kExitOk;
     }
-    return Fail(io, "preview: not available in this build");
+    const bool picture = !p.picture.empty();
+    if (picture ? !p.positional.empty() : p.positional.size() != 1)
+        return Usage(io, p.command, picture ? "TEXT and --picture exclude each other"
+                                            : "TEXT (or --picture BMPFILE) is missing");
+    if (p.output.empty())
+        return Usage(io, p.command, "-o FILE.png is missing");
+
+    // The look of the first start: lit 0xEFE09C, dark 0x285049 (0x00BBGGRR).
+    LcdLook look;
+    look.lcdpix = p.pixel;
+    auto table = std::make_unique<GlyphTable>();
+    if (picture) {
+        if (Status s = LoadPreviewPicture(p.picture, *table); !s)
+            return Fail(io, s.message());
+    } else {
+        std::string text;
+        if (!TextToGbk(p.positional[0], text, io, "TEXT"))
+            return kExitFailure;
+        if (!FitsInputBox(text))
+            return Fail(io, kTooLongMessageUtf8);
+        FontRasterizer rasterizer;
+        if (!PrepareRender(p.render, *table, rasterizer, io))
+            return kExitFailure;
+        const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
+        if (Status s = RenderGlyphs(*table, text, p.render.font, p.render.margins, lock, rasterizer); !s)
+            return Fail(io, s.message());
+    }
+    auto png = PanelPng(*table, look, picture);
+    if (!png)
+        return Fail(io, p.output + ": " + png.message());
+    if (Status s = SaveFile(p.output, *png); !s)
+        return Fail(io, s.message());
+    return kExitOk;
+}
+
+}  // namespace zorvane::cli
+
+namespace zorvane::cli {
+
+Status LoadPreviewPicture(const std::string& path, GlyphTable& table)
+{
+    auto picture = ReadBmpFile(path);
+    if (!picture)
+        return picture.status();
+    table.texts = {std::string("picture")};
+    table.slots[0].glyph = std::move(picture->pixels);
+    return Status::Ok();
 }
 
 }  // namespace zorvane::cli

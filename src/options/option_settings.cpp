@@ -1,5 +1,7 @@
 #include "options/option_settings.h"
 
+#include <charconv>
+
 #include "app/settings.h"
 
 namespace zorvane {
@@ -19,7 +21,61 @@ const AffixKey kAffixKeys[] = {
     {"行尾缀", &Affixes::postfix},
 };
 
+// An item index the control cannot show falls back to the default item.
+int Item(long value, int items, int def)
+{
+    return value >= 0 && value < items ? static_cast<int>(value) : def;
+}
+
 }  // namespace
+
+int SaneStoredCount(long count)
+{
+    return count >= 1 && count <= kMaxCount ? static_cast<int>(count) : kDefaultCount;
+}
+
+int CountFromText(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    // from_chars alone would take "12a" as 12 and "-3" as a number.
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+        return kDefaultCount;
+    long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return SaneStoredCount(value);
+}
+
+Affixes FormatPresetAffixes(Preset preset)
+{
+    Affixes a = PresetAffixes(preset, 0);
+    if (preset == Preset::A51)
+        a.numpostfix = "H ";
+    return a;
+}
+
+void ApplyNumberBase(Affixes& affixes, Preset preset, int hexdecdot)
+{
+    const bool hex = hexdecdot == 0;
+    if (preset == Preset::A51)
+        affixes.numpostfix = hex ? "H," : ",";
+    else
+        affixes.numprefix = hex ? "0x" : "";
+}
+
+void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog)
+{
+    const std::string postfix = record.affixes.postfix;
+    record.mirrordot = dialog.mirrordot;
+    record.orderdot = dialog.orderdot;
+    record.changeorder = dialog.changeorder;
+    record.hexdecdot = dialog.hexdecdot;
+    record.affixes = dialog.affixes;
+    record.affixes.postfix = postfix;
+}
 
 GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
 {
@@ -29,8 +85,8 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
     o.changeorder = changeorder;
     o.hexdecdot = hexdecdot;
     o.affixes = affixes;
-    o.digicount = SaneCount(static_cast<int>(digicount));
-    o.indexcount = SaneCount(static_cast<int>(indexcount));
+    o.digicount = SaneStoredCount(digicount);
+    o.indexcount = SaneStoredCount(indexcount);
     o.simpformat = simpformat;
     o.shortformat = shortformat;
     o.indexfile = indexfile;
@@ -44,18 +100,19 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
     const auto i = [&](const char* key, long def) { return ini.GetInt(kSection, key, def); };
     s.top = static_cast<int>(i("TOP", s.top));
     s.left = static_cast<int>(i("LEFT", s.left));
-    s.mirrordot = static_cast<int>(i("点阵格式", s.mirrordot));
-    s.changeorder = static_cast<int>(i("取模方式", s.changeorder));
-    s.orderdot = static_cast<int>(i("取模走向", s.orderdot));
-    s.hexdecdot = static_cast<int>(i("输出数制", s.hexdecdot));
-    s.digicount = i("每行显示数据", s.digicount);
-    s.indexcount = i("每行显示索引", s.indexcount);
+    s.mirrordot = Item(i("点阵格式", s.mirrordot), 2, s.mirrordot);
+    s.changeorder = Item(i("取模方式", s.changeorder), 4, s.changeorder);
+    s.orderdot = Item(i("取模走向", s.orderdot), 2, s.orderdot);
+    s.hexdecdot = Item(i("输出数制", s.hexdecdot), 2, s.hexdecdot);
+    s.digicount = SaneStoredCount(i("每行显示数据", s.digicount));
+    s.indexcount = SaneStoredCount(i("每行显示索引", s.indexcount));
     s.indexfile = ini.GetBool(kSection, "输出索引文件", s.indexfile);
     s.simpformat = ini.GetBool(kSection, "精简格式", s.simpformat);
     s.shortformat = ini.GetBool(kSection, "紧凑格式", s.shortformat);
-    s.litcolor = static_cast<std::uint32_t>(i("液晶亮点", s.litcolor));
-    s.darkcolor = static_cast<std::uint32_t>(i("液晶暗点", s.darkcolor));
-    s.lcdpixIndex = static_cast<int>(i("像素大小", s.lcdpixIndex));
+    // Colours are 0x00BBGGRR; a stray high byte would reach the panel as alpha.
+    s.litcolor = static_cast<std::uint32_t>(i("液晶亮点", s.litcolor)) & 0xFFFFFFu;
+    s.darkcolor = static_cast<std::uint32_t>(i("液晶暗点", s.darkcolor)) & 0xFFFFFFu;
+    s.lcdpixIndex = Item(i("像素大小", s.lcdpixIndex), kLcdpixItems, kDefaultLcdpixIndex);
     s.userdefine = ini.GetBool(kSection, "自定义格式", s.userdefine);
     if (s.userdefine) {
         // The defaults of the custom edits: note 注释后缀 defaults to a lone quote.
@@ -64,9 +121,8 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
         for (const AffixKey& k : kAffixKeys)
             s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
     } else {
-        s.formatIndex = static_cast<int>(i("输出格式", s.formatIndex));
-        if (s.formatIndex == 0 || s.formatIndex == 1)
-            s.affixes = PresetAffixes(static_cast<Preset>(s.formatIndex), s.hexdecdot == 1 ? 1 : 0);
+        s.formatIndex = Item(i("输出格式", s.formatIndex), 2, s.formatIndex);
+        s.affixes = PresetAffixes(static_cast<Preset>(s.formatIndex), s.hexdecdot);
     }
     return s;
 }

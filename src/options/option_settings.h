@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/status.h"
 #include "options/glyph_options.h"
@@ -35,10 +36,39 @@ struct OptionSettings {
 
 // Reads the section; anything missing or unreadable takes its default. With
 // userdefine off the affixes are the preset of formatIndex in the number base.
+// Values the dialog cannot show are replaced: a radio item or format outside
+// its items and a "像素大小" outside 0..11 take the default, a count outside
+// 1..9999 is 16, and colours keep their low 24 bits.
 OptionSettings LoadOptionSettings(const std::string& iniPath);
 
 // Writes the section in its fixed key order: the nine affixes when userdefine
 // is on, else "输出格式" (the affix keys then keep what was there).
 Status SaveOptionSettings(const std::string& iniPath, const OptionSettings& settings);
+
+// Values or index entries per line. Anything outside 1..9999 means 16: the
+// layout divides by both counts.
+inline constexpr int kDefaultCount = 16;
+inline constexpr int kMaxCount = 9999;
+int SaneStoredCount(long count);
+// The text of a count box: decimal digits, blanks around allowed, 1..9999;
+// any other text (empty, "0", "-3", "12a", "1e3") gives 16.
+int CountFromText(std::string_view text);
+
+// lcdpixbox lists the dot sizes 3..14; the settings file stores the item.
+inline constexpr int kLcdpixItems = 12;
+inline constexpr int kDefaultLcdpixIndex = 5;
+inline int LcdpixFromIndex(int index) { return 3 + index; }
+
+// What picking a format in the dialog loads before the number base adjusts
+// it: the A51 data suffix is "H " (H and a blank) at this step.
+Affixes FormatPresetAffixes(Preset preset);
+// The number base's share of a preset: the A51 data suffix ("H," or ",") or
+// the C51 data prefix ("0x" or empty). No other affix changes.
+void ApplyNumberBase(Affixes& affixes, Preset preset, int hexdecdot);
+
+// What "生成字模" and each library batch copy from the dialog into the
+// program's record: the four option indexes and the eight affixes other than
+// postfix. postfix, the counts and the switches are taken at other moments.
+void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog);
 
 }  // namespace zorvane

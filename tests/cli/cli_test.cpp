@@ -171,6 +171,8 @@ TEST(CliDecode, ReadsBackWhatGlyphsWrote)
                    "AB"})
                   .code,
               0);
+    EXPECT_EQ(Cli({"decode", "--preset", "c51", "--pixel", "3", "-o", dir / "ab.png", data}).code, 0);
+    EXPECT_EQ(test::ReadFile(dir / "ab.png").substr(1, 3), "PNG");
     CliRun r = Cli({"decode", "--preset", "c51", data});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("= A (0) 8x8\n", 0), 0u) << r.out;
@@ -184,6 +186,40 @@ TEST(CliDecode, ReadsBackWhatGlyphsWrote)
     EXPECT_NE(r.err.find("none.txt"), std::string::npos);
     EXPECT_EQ(Cli({"decode", "--size", "16", data}).code, 2);
     EXPECT_EQ(Cli({"decode", "--index", "x", data}).code, 2);
+}
+
+}  // namespace
+}  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+TEST(CliPreview, WritesAPngOfTheDotArea)
+{
+    test::TempDir dir;
+    const std::string png = dir / "p.png";
+    CliRun r = Cli({"preview", "--lock", "16,16", "--pixel", "5", "A中", "-o", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = test::ReadFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    const auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), (8 + 16) * 5);  // IHDR width: the dots only
+    EXPECT_EQ(be32(20), 16 * 5);
+    r = Cli({"preview", "--pixel", "3", "--picture", std::string(ZORVANE_TEST_DATA) + "/bmp/capital_i.bmp",
+             "-o", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string pic = test::ReadFile(png);
+    EXPECT_EQ((static_cast<unsigned char>(pic[18]) << 8) | static_cast<unsigned char>(pic[19]), 5 * 3);
+    EXPECT_EQ((static_cast<unsigned char>(pic[22]) << 8) | static_cast<unsigned char>(pic[23]), 10 * 3);
+    r = Cli({"preview", "--picture", dir / "none.bmp", "-o", png});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none.bmp"), std::string::npos);
+    EXPECT_EQ(Cli({"preview", "A"}).code, 2);                          // no -o
+    EXPECT_EQ(Cli({"preview", "--lock", "0,0", "A", "-o", png}).code, 1);  // no dots
 }
 
 }  // namespace

@@ -92,5 +92,92 @@ TEST(OptionSettings, OtherSectionsAreKept)
     EXPECT_NE(text.find(Gbk("过滤=1")), std::string::npos);
 }
 
+TEST(OptionSettings, CountTextIsAWholeNumberFrom1To9999Or16)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"16", 16},  {"1", 1},     {" 8 ", 8},   {"007", 7},   {"9999", 9999}, {"10000", 16},
+        {"0", 16},   {"-3", 16},   {"+5", 16},   {"12a", 16},  {"1e3", 16},    {"", 16},
+        {"  ", 16},  {"3.5", 16},  {"99999999999999999999", 16},
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(CountFromText(text), count) << '"' << text << '"';
+}
+
+TEST(OptionSettings, ValuesTheDialogCannotShowTakeTheirDefaults)
+{
+    struct Row {
+        const char* name;
+        const char* line;  // one line of section "Option", UTF-8
+        bool (*check)(const OptionSettings&);
+    };
+    const Row rows[] = {
+        {"pixel size 0", "像素大小=0", [](const OptionSettings& s) { return s.lcdpixIndex == 0; }},
+        {"pixel size 11", "像素大小=11", [](const OptionSettings& s) { return s.lcdpixIndex == 11; }},
+        {"pixel size 12", "像素大小=12", [](const OptionSettings& s) { return s.lcdpixIndex == 5; }},
+        {"pixel size -1", "像素大小=-1", [](const OptionSettings& s) { return s.lcdpixIndex == 5; }},
+        {"colour -1", "液晶亮点=-1", [](const OptionSettings& s) { return s.litcolor == 0xFFFFFFu; }},
+        {"colour high byte", "液晶暗点=2130706518",  // 0x7F000056
+         [](const OptionSettings& s) { return s.darkcolor == 0x000056u; }},
+        {"count 0", "每行显示数据=0", [](const OptionSettings& s) { return s.digicount == 16; }},
+        {"count -4", "每行显示索引=-4", [](const OptionSettings& s) { return s.indexcount == 16; }},
+        {"count 10000", "每行显示数据=10000", [](const OptionSettings& s) { return s.digicount == 16; }},
+        {"count text", "每行显示数据=many", [](const OptionSettings& s) { return s.digicount == 16; }},
+        {"scan mode 4", "取模方式=4", [](const OptionSettings& s) { return s.changeorder == 0; }},
+        {"bit order 2", "取模走向=2", [](const OptionSettings& s) { return s.orderdot == 1; }},
+        {"format 2", "输出格式=2",
+         [](const OptionSettings& s) { return s.formatIndex == 0 && s.affixes == Affixes{}; }},
+    };
+    test::TempDir dir;
+    const std::string ini = dir / "zorvane.INI";
+    for (const Row& row : rows) {
+        test::WriteFile(ini, Gbk(std::string("[Option]\r\n") + row.line + "\r\n"));
+        EXPECT_TRUE(row.check(LoadOptionSettings(ini))) << row.name;
+    }
+}
+
+TEST(OptionSettings, PickingAFormatThenTheNumberBaseGivesThePreset)
+{
+    EXPECT_EQ(FormatPresetAffixes(Preset::A51).numpostfix, "H ");
+    for (Preset p : {Preset::A51, Preset::C51})
+        for (int base : {0, 1}) {
+            Affixes a = FormatPresetAffixes(p);
+            ApplyNumberBase(a, p, base);
+            EXPECT_EQ(a, PresetAffixes(p, base)) << static_cast<int>(p) << " base " << base;
+        }
+    // The base touches only its own affix, whatever the others hold.
+    Affixes custom;
+    custom.numprefix = "$";
+    custom.lineprefix = ".db ";
+    ApplyNumberBase(custom, Preset::A51, 1);
+    EXPECT_EQ(custom.numprefix, "$");
+    EXPECT_EQ(custom.numpostfix, ",");
+    EXPECT_EQ(custom.lineprefix, ".db ");
+}
+
+TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
+{
+    GlyphDataOptions record;
+    record.affixes.postfix = "old";
+    record.digicount = 4;
+    record.simpformat = false;
+    GlyphDataOptions dialog;
+    dialog.mirrordot = 1;
+    dialog.orderdot = 0;
+    dialog.changeorder = 3;
+    dialog.hexdecdot = 1;
+    dialog.affixes = PresetAffixes(Preset::C51, 1);
+    dialog.digicount = 9;
+    dialog.simpformat = true;
+    TakeGenerateFields(record, dialog);
+    EXPECT_EQ(record.mirrordot, 1);
+    EXPECT_EQ(record.orderdot, 0);
+    EXPECT_EQ(record.changeorder, 3);
+    EXPECT_EQ(record.hexdecdot, 1);
+    EXPECT_EQ(record.affixes.lineprefix, "{");
+    EXPECT_EQ(record.affixes.postfix, "old");
+    EXPECT_EQ(record.digicount, 4);
+    EXPECT_FALSE(record.simpformat);
+}
+
 }  // namespace
 }  // namespace zorvane

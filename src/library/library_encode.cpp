@@ -1,0 +1,71 @@
+#include "library/library_encode.h"
+
+#include "encode/scan.h"
+
+namespace zorvane {
+
+void EncodeLibraryText(const GlyphTable& table, const GlyphDataOptions& options,
+                       const HeaderInfo& header, LibraryData& data)
+{
+    GlyphDataOptions o = options;
+    if (o.changeorder == kColumnWise)
+        o.shortformat = false;
+    const ValueTokens tokens(o);
+    std::vector<std::uint8_t> bytes;
+    const int n = std::min(table.count(), kSlotCount);
+    for (int i = 0; i < n; ++i) {
+        const Bitmap& glyph = table.slots[static_cast<std::size_t>(i)].glyph;
+        bytes.clear();
+        ScanGlyphInto(glyph, o.scan(), bytes);
+        AppendGlyphBlockText(data.text, table.texts[static_cast<std::size_t>(i)],
+                             static_cast<int>(data.count), bytes.data(), bytes.size(),
+                             glyph.width(), glyph.height(), o, header, tokens);
+        ++data.count;
+    }
+}
+
+void EncodeLibraryBinary(const GlyphTable& table, const ScanOptions& scan, LibraryData& data)
+{
+    std::vector<std::uint8_t> batch;
+    const int n = std::min(table.count(), kSlotCount);
+    for (int i = 0; i < n; ++i)
+        ScanGlyphInto(table.slots[static_cast<std::size_t>(i)].glyph, scan, batch);
+    data.binary.append(reinterpret_cast<const char*>(batch.data()), batch.size());
+}
+
+void EncodeLibraryBatch(const GlyphTable& table, const GlyphDataOptions& options,
+                        const HeaderInfo& header, bool binary, LibraryData& data)
+{
+    if (options.changeorder < kColumnWise || options.changeorder > kRowColumnWise)
+        return;
+    if (binary)
+        EncodeLibraryBinary(table, options.scan(), data);
+    else
+        EncodeLibraryText(table, options, header, data);
+}
+
+std::string LibraryIndexFile(const std::vector<std::string>& chars, bool binary, int indexcount)
+{
+    if (!binary)
+        return JoinLinesCrLf(BuildIndexLines(chars, indexcount));
+    std::string line;
+    std::size_t size = 2;
+    for (const std::string& c : chars)
+        size += c.size();
+    line.reserve(size);
+    for (const std::string& c : chars)
+        line += c;
+    line += "\r\n";
+    return line;
+}
+
+GlyphFileNames LibraryFileNames(std::string_view name, LibraryFilter filter, bool binary)
+{
+    GlyphFileNames names;
+    names.data = filter == LibraryFilter::First ? ChangeExtension(name, binary ? ".FON" : ".TXT")
+                                                : std::string(name);
+    names.index = std::string(name) + "_index.TXT";
+    return names;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,54 @@
+#pragma once
+// Library encoders and the three library files. A run renders its characters
+// in batches into the GlyphTable and encodes each batch here; everything is
+// gathered in memory and written only at the end of the run.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "encode/layout.h"
+#include "encode/save.h"
+#include "options/glyph_options.h"
+#include "render/glyph_table.h"
+
+namespace zorvane {
+
+// What the encoders gather over a run.
+struct LibraryData {
+    std::string text;        // the text data file so far: glyph blocks, CR LF lines
+    std::string binary;      // the binary records so far, bytes unchanged
+    std::int64_t count = 0;  // running glyph number of the text encoders
+};
+
+// Appends the block of every glyph of the table, slot 0 first, numbered by
+// data.count. "逐列式" always ends a block with an empty line; the other scan
+// modes unless shortformat. No index lines, no paragraph prefix or suffix.
+void EncodeLibraryText(const GlyphTable& table, const GlyphDataOptions& options,
+                       const HeaderInfo& header, LibraryData& data);
+
+// Appends the ScanGlyph bytes of every glyph of the table, slot 0 first.
+void EncodeLibraryBinary(const GlyphTable& table, const ScanOptions& scan, LibraryData& data);
+
+// One rendered batch, as text or binary. A scan mode outside 0..3 adds nothing.
+void EncodeLibraryBatch(const GlyphTable& table, const GlyphDataOptions& options,
+                        const HeaderInfo& header, bool binary, LibraryData& data);
+
+// The index file: in text mode the index lines of the characters with
+// indexcount entries a line; in binary mode one line of all characters.
+// Lines end with CR LF.
+std::string LibraryIndexFile(const std::vector<std::string>& chars, bool binary, int indexcount);
+
+// Which entry of the save dialog's filter list was chosen.
+enum class LibraryFilter {
+    First = 1,     // "字库文件(*.fon)" or "文本文件(*.TXT)": the extension is set
+    AllFiles = 2,  // "所有文件": the name is used as typed
+};
+
+// Data file: with the first filter the name's extension becomes ".FON" for a
+// binary library and ".TXT" for text. Index file: the name as typed (its
+// extension included) + "_index.TXT", whatever the filter.
+GlyphFileNames LibraryFileNames(std::string_view name, LibraryFilter filter, bool binary);
+
+}  // namespace zorvane

@@ -1,0 +1,148 @@
+#include "library/library_run.h"
+
+#include <climits>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "encode/save.h"
+#include "library/library_encode.h"
+
+namespace zorvane {
+
+namespace {
+
+// Once the first batch shows how many bytes a character takes, room for the
+// whole library is reserved, so the buffer is not copied over and over while
+// it grows to hundreds of megabytes.
+void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
+{
+    if (done == 0 || out.empty())
+        return;
+    const double perChar = static_cast<double>(out.size()) / static_cast<double>(done);
+    const double want = perChar * static_cast<double>(total) * 1.02 + 64;
+    if (want < static_cast<double>(out.max_size()))
+        out.reserve(static_cast<std::size_t>(want));
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec)
+        return a == b;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return ec ? a == b : ca == cb;
+}
+
+}  // namespace
+
+LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
+                            const LibraryHooks& hooks, LibraryFiles& files)
+{
+    LibraryOutcome outcome;
+    files = {};
+    if (!hooks.render) {
+        outcome.status = Status::Fail("the library run has no renderer");
+        return outcome;
+    }
+    auto listed = LibraryCharacters(request.text, request.order);
+    if (!listed) {
+        outcome.status = listed.status();
+        return outcome;
+    }
+    const std::vector<std::string>& chars = *listed;
+    const std::size_t total = chars.size();
+    outcome.glyphs = total;
+    // The text encoders number glyphs in the comment as an int.
+    if (total > static_cast<std::size_t>(INT_MAX)) {
+        outcome.status = Status::Fail("the library has " + std::to_string(total) +
+                                      " characters; at most " + std::to_string(INT_MAX) +
+                                      " can be numbered");
+        return outcome;
+    }
+
+    // Every library glyph is drawn with the first slot's offset.
+    for (GlyphSlot& slot : table.slots) {
+        slot.xOffset = table.slots[0].xOffset;
+        slot.yOffset = table.slots[0].yOffset;
+    }
+
+    LibraryData data;
+    std::string& out = request.binary ? data.binary : data.text;
+    const auto cancelled = [&](std::size_t done) {
+        if (!hooks.progress || hooks.progress(done, total))
+            return false;
+        outcome.cancelled = true;
+        return true;
+    };
+    if (cancelled(0))
+        return outcome;
+    std::string chunk;
+    for (const BatchRange& batch : CutBatches(chars)) {
+        chunk.clear();
+        for (std::size_t i = batch.begin; i < batch.end; ++i)
+            chunk += chars[i];
+        if (Status s = hooks.render(chunk, table); !s) {
+            outcome.status = s;
+            return outcome;
+        }
+        const std::size_t n = batch.end - batch.begin;
+        if (table.texts.size() != n) {
+            outcome.status = Status::Fail(
+                "rendering the batch from character " + std::to_string(batch.begin) + " gave " +
+                std::to_string(table.texts.size()) + " glyphs for " + std::to_string(n) +
+                " characters");
+            return outcome;
+        }
+        EncodeLibraryBatch(table, request.options, request.header, request.binary, data);
+        if (batch.begin == 0)
+            ReserveForAll(out, batch.end, total);
+        if (cancelled(batch.end))
+            return outcome;
+    }
+
+    files.data = std::move(out);
+    if (request.binary)
+        files.data += "\r\n";  // the data file is written as one line
+    if (request.index)
+        files.index = LibraryIndexFile(chars, request.binary, request.options.indexcount);
+    return outcome;
+}
+
+LibraryOutcome RunLibrary(const LibraryRequest& request, const std::string& dataPath,
+                          const std::string& indexPath, GlyphTable& table,
+                          const LibraryHooks& hooks)
+{
+    LibraryOutcome outcome;
+    try {
+        if (dataPath.empty())
+            outcome.status = Status::Fail("no file name given for the library");
+        else if (request.index && indexPath.empty())
+            outcome.status = Status::Fail("no file name given for the index file");
+        else if (request.index && SameFile(dataPath, indexPath))
+            outcome.status = Status::Fail(indexPath + ": the index file cannot be the data file");
+        if (outcome.status.ok()) {
+            LibraryFiles files;
+            outcome = BuildLibrary(request, table, hooks, files);
+            if (outcome.ok()) {
+                std::vector<FileToSave> targets{{dataPath, files.data}};
+                if (request.index)
+                    targets.push_back({indexPath, files.index});
+                outcome.status = SaveFiles(targets);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        outcome.status = Status::Fail("not enough memory to build the library");
+    }
+    // The run is over whatever happened: the caller's own text comes back.
+    table.texts.clear();
+    if (hooks.finish)
+        hooks.finish();
+    return outcome;
+}
+
+}  // namespace zorvane

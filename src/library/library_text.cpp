@@ -1,0 +1,81 @@
+#include "library/library_text.h"
+
+#include <unicode/ustring.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "render/gbk.h"
+
+namespace zorvane {
+
+std::string JoinTextLines(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+namespace {
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    // Preflighting counts UTF-16 units and stops at the first ill-formed
+    // sequence; nothing is converted.
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+    return err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING ||
+           U_SUCCESS(err);
+}
+
+}  // namespace
+
+Result<std::string> TextFileToGbk(std::string_view bytes)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = bytes.substr(0, kBom.size()) == kBom;
+    if (bom)
+        bytes.remove_prefix(kBom.size());
+    // ICU takes an int32_t length; longer texts are checked in pieces cut
+    // before a lead byte, so no sequence is split.
+    bool utf8 = true;
+    for (std::size_t at = 0; utf8 && at < bytes.size();) {
+        std::size_t n = std::min<std::size_t>(bytes.size() - at, 1u << 30);
+        while (at + n < bytes.size() && n > 0 &&
+               (static_cast<unsigned char>(bytes[at + n]) & 0xC0) == 0x80)
+            --n;
+        utf8 = n > 0 && IsValidUtf8(bytes.substr(at, n));
+        at += n;
+    }
+    if (utf8)
+        return Utf8ToGbk(bytes);
+    if (bom)
+        return Status::Fail("starts with a UTF-8 byte-order mark but is not valid UTF-8");
+    return std::string(bytes);
+}
+
+Result<std::string> ReadLibraryTextFile(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Status::Fail(path + ": is a folder, not a text file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
+    auto gbk = TextFileToGbk(bytes);
+    if (!gbk)
+        return Status::Fail(path + ": " + gbk.message());
+    return JoinTextLines(*gbk);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,829 @@
+#include "options/Dialog_opt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include "app/settings.h"
+#include "options/option_settings.h"
+#include "render/gbk.h"
+
+namespace zorvane {
+namespace {
+
+QString FromGbk(const std::string& gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
+
+// The edits refuse characters without a GBK code, so this cannot fail for
+// their texts.
+std::string ToGbk(const QString& text)
+{
+    Result<std::string> gbk = Utf8ToGbk(text.toStdString());
+    return gbk ? *gbk : std::string();
+}
+
+QColor ColourFromBgr(std::uint32_t bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::uint32_t BgrFromColour(const QColor& c)
+{
+    return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
+           static_cast<std::uint32_t>(c.blue()) << 16;
+}
+
+// Affixes are GBK byte strings: a character the code page lacks could not be
+// written to the output or the settings file.
+class GbkValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return Utf8ToGbk(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+QStringList CountItems()
+{
+    // 49 is not offered; any text may still be typed.
+    QStringList items;
+    for (int n = 1; n <= 80; ++n)
+        if (n != 49)
+            items << QString::number(n);
+    return items;
+}
+
+}  // namespace
+
+// ---- OptionRadioGroup ----
+
+OptionRadioGroup::OptionRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 2, 4, 2);
+    layout->setSpacing(0);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        buttons_->addButton(button, i);
+        layout->addWidget(button);
+    }
+    connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            emit itemIndexChanged(id);
+    });
+}
+
+int OptionRadioGroup::itemIndex() const { return buttons_->checkedId(); }
+
+int OptionRadioGroup::count() const { return static_cast<int>(buttons_->buttons().size()); }
+
+void OptionRadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group will not uncheck its last button.
+    if (QAbstractButton* checked = buttons_->checkedButton()) {
+        buttons_->setExclusive(false);
+        checked->setChecked(false);
+        buttons_->setExclusive(true);
+    }
+}
+
+// ---- OptionSwatch ----
+
+OptionSwatch::OptionSwatch(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(17, 17);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void OptionSwatch::setColour(std::uint32_t bgr)
+{
+    colour_ = bgr & 0xFFFFFFu;
+    update();
+}
+
+void OptionSwatch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ColourFromBgr(colour_));
+}
+
+void OptionSwatch::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// ---- ScanDemoView ----
+
+ScanDemoView::ScanDemoView(QWidget* parent)
+    : QWidget(parent), image_(kDemoPixels, kDemoPixels, QImage::Format_RGB32)
+{
+    setFixedSize(kDemoPixels, kDemoPixels);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_.fill(Qt::black);
+}
+
+void ScanDemoView::SetGrid(const Bitmap& grid)
+{
+    for (int y = 0; y < kDemoPixels && y < grid.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < kDemoPixels && x < grid.width(); ++x)
+            line[x] = 0xFF000000u | grid.Get(x, y);
+    }
+    update();
+}
+
+void ScanDemoView::ShowCell(const Bitmap& grid, DemoCell cell)
+{
+    const QRect r(cell.column * kDemoCellPixels, cell.row * kDemoCellPixels, kDemoCellPixels,
+                  kDemoCellPixels);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        if (y < 0 || y >= kDemoPixels || y >= grid.height())
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (x >= 0 && x < kDemoPixels && x < grid.width())
+                line[x] = 0xFF000000u | grid.Get(x, y);
+    }
+    update(r);
+}
+
+void ScanDemoView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image_, event->rect());
+}
+
+}  // namespace zorvane
+
+using zorvane::Affixes;
+using zorvane::OptionSettings;
+using zorvane::Preset;
+
+// ---- TForm2 ----
+
+TForm2::TForm2(QWidget* parent)
+    : TForm2(zorvane::SettingsPathFor(QCoreApplication::applicationFilePath().toStdString()), parent)
+{
+}
+
+TForm2::TForm2(std::string settingsPath, QWidget* parent)
+    : QDialog(parent), settingsPath_(std::move(settingsPath))
+{
+    setObjectName("TForm2");
+    BuildUi();
+    LoadSettings();
+    // Until the first activation a cancel returns to the values just read.
+    snapshot_ = TakeSnapshot();
+}
+
+TForm2::~TForm2() { FormDestroy(); }
+
+void TForm2::BuildUi()
+{
+    setWindowTitle("字模选项");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+    QFont font;
+    font.setFamilies({"宋体", "SimSun", "NSimSun", "Noto Serif CJK SC", "AR PL UMing CN",
+                      "Noto Sans CJK SC"});
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(597, 325);
+
+    const auto named = [](QWidget* w, const char* name, const char* hint = nullptr) {
+        w->setObjectName(name);
+        if (hint)
+            w->setToolTip(hint);
+        return w;
+    };
+    int labelNumber = 0;
+    const auto label = [&](const char* text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString("Label%1").arg(++labelNumber));
+        return l;
+    };
+    int groupNumber = 0;
+    const auto group = [&](const char* caption) {
+        auto* g = new QGroupBox(caption, this);
+        g->setObjectName(QString("GroupBox%1").arg(++groupNumber));
+        return g;
+    };
+
+    mirrordot = new zorvane::OptionRadioGroup("点阵格式", {"阴码", "阳码"}, this);
+    named(mirrordot, "mirrordot", "阴码亮点为1,阳码亮点为0");
+    orderdot = new zorvane::OptionRadioGroup(
+        "取模走向", {"逆向（低位在前）", "顺向（高位在前）"}, this);
+    named(orderdot, "orderdot", "见右侧取模说明");
+    changeorder = new zorvane::OptionRadioGroup(
+        "取模方式", {"逐列式", "逐行式", "列行式", "行列式"}, this);
+    named(changeorder, "changeorder", "见右侧取模说明");
+    hexdecdot = new zorvane::OptionRadioGroup("输出数制", {"十六进制数", "十进制数"}, this);
+    named(hexdecdot, "hexdecdot", "输出点阵数据进制选择");
+
+    // Left column: 点阵格式, 取模方式, the counts and the buttons.
+    auto* counts = group("每行显示数据:");
+    digicountbox = new QComboBox(this);
+    named(digicountbox, "digicountbox", "每行显示的点阵数据个数");
+    indexcountbox = new QComboBox(this);
+    named(indexcountbox, "indexcountbox", "每行现实的索引个数");
+    for (QComboBox* box : {digicountbox, indexcountbox}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(zorvane::CountItems());
+        box->setMaxVisibleItems(16);
+    }
+    auto* countsLayout = new QGridLayout(counts);
+    countsLayout->setContentsMargins(6, 4, 6, 4);
+    countsLayout->setVerticalSpacing(3);
+    countsLayout->addWidget(label("点阵:"), 0, 0);
+    countsLayout->addWidget(digicountbox, 0, 1);
+    countsLayout->addWidget(label("索引:"), 1, 0);
+    countsLayout->addWidget(indexcountbox, 1, 1);
+    countsLayout->setColumnStretch(1, 1);
+
+    Button1 = new QPushButton("确    定", this);
+    named(Button1, "Button1");
+    Button2 = new QPushButton("取    消", this);
+    named(Button2, "Button2");
+    // Enter in an affix edit must not close the dialog.
+    for (QPushButton* b : {Button1, Button2})
+        b->setAutoDefault(false);
+
+    auto* column1 = new QVBoxLayout;
+    column1->addWidget(mirrordot);
+    column1->addWidget(changeorder);
+    column1->addWidget(counts);
+    column1->addStretch(1);
+    column1->addWidget(Button1);
+    column1->addWidget(Button2);
+
+    // Second column: 取模走向, 输出数制, 输出选项 and 液晶面板仿真.
+    auto* output = group("输出选项");
+    indexbox = new QCheckBox("输出索引文件", this);
+    named(indexbox, "indexbox", "保存字模时同时生成i索引文件");
+    simpformatbox = new QCheckBox("输出精简格式", this);
+    named(simpformatbox, "simpformatbox", "输出数据不包含点阵大小，字体，字样等信息");
+    shortbox = new QCheckBox("输出紧凑格式", this);
+    named(shortbox, "shortbox", "去掉每个字之间的空白行");
+    auto* outputLayout = new QVBoxLayout(output);
+    outputLayout->setContentsMargins(6, 2, 4, 2);
+    outputLayout->setSpacing(0);
+    outputLayout->addWidget(indexbox);
+    outputLayout->addWidget(simpformatbox);
+    outputLayout->addWidget(shortbox);
+
+    auto* lcd = group("液晶面板仿真");
+    Image1 = new zorvane::OptionSwatch(this);
+    named(Image1, "Image1", "仿真液晶亮点色");
+    Image2 = new zorvane::OptionSwatch(this);
+    named(Image2, "Image2", "仿真液晶暗点色");
+    lcdpixbox = new QComboBox(this);
+    named(lcdpixbox, "lcdpixbox", "液晶面板每个像素点大小");
+    for (int i = 0; i < zorvane::kLcdpixItems; ++i)
+        lcdpixbox->addItem(QString::number(zorvane::LcdpixFromIndex(i)));
+    lcdpixbox->setMaxVisibleItems(zorvane::kLcdpixItems);
+    auto* lcdLayout = new QGridLayout(lcd);
+    lcdLayout->setContentsMargins(6, 4, 6, 4);
+    lcdLayout->setVerticalSpacing(3);
+    lcdLayout->addWidget(label("液晶色彩:"), 0, 0);
+    auto* swatches = new QHBoxLayout;
+    swatches->setSpacing(6);
+    swatches->addWidget(Image1);
+    swatches->addWidget(Image2);
+    swatches->addStretch(1);
+    lcdLayout->addLayout(swatches, 0, 1);
+    lcdLayout->addWidget(label("像素大小:"), 1, 0);
+    lcdLayout->addWidget(lcdpixbox, 1, 1);
+    lcdLayout->setColumnStretch(1, 1);
+
+    auto* column2 = new QVBoxLayout;
+    column2->addWidget(orderdot);
+    column2->addWidget(hexdecdot);
+    column2->addWidget(output);
+    column2->addWidget(lcd);
+    column2->addStretch(1);
+
+    // Third column: the output syntax and its nine affixes.
+    auto* custom = group("自定义格式");
+    ComboBox1 = new QComboBox(this);
+    named(ComboBox1, "ComboBox1", "输出数据格式");
+    ComboBox1->addItems({"A51格式", "C51格式"});
+    userdefinebox = new QCheckBox("自定义格式", this);
+    named(userdefinebox, "userdefinebox");
+    auto* customLayout = new QGridLayout(custom);
+    customLayout->setContentsMargins(6, 4, 6, 4);
+    customLayout->setVerticalSpacing(3);
+    customLayout->addWidget(ComboBox1, 0, 0);
+    customLayout->addWidget(userdefinebox, 0, 1);
+    const struct {
+        const char* caption;
+        const char* name;
+        QLineEdit** edit;
+    } affixRows[9] = {
+        {"段前缀:", "paraprefixbox", &paraprefixbox},
+        {"段后缀:", "parapostfixbox", &parapostfixbox},
+        {"注释前缀:", "statprefixbox", &statprefixbox},
+        {"注释后缀:", "statpostfixbox", &statpostfixbox},
+        {"数据前缀:", "numprefixbox", &numprefixbox},
+        {"数据后缀:", "numpostfixbox", &numpostfixbox},
+        {"行前缀:", "lineprefixbox", &lineprefixbox},
+        {"行后缀:", "linepostfixbox", &linepostfixbox},
+        {"行尾缀:", "postfixbox", &postfixbox},
+    };
+    for (std::size_t i = 0; i < 9; ++i) {
+        auto* edit = new QLineEdit(this);
+        named(edit, affixRows[i].name);
+        edit->setValidator(new zorvane::GbkValidator(edit));
+        *affixRows[i].edit = edit;
+        affixEdits_[i] = edit;
+        affixLabels_[i] = label(affixRows[i].caption);
+        customLayout->addWidget(affixLabels_[i], static_cast<int>(i) + 1, 0);
+        customLayout->addWidget(edit, static_cast<int>(i) + 1, 1);
+    }
+    customLayout->setRowStretch(10, 1);
+    customLayout->setColumnStretch(1, 1);
+
+    // Right column: the explanation and the demonstration.
+    auto* explanation = group("取模说明");
+    auto* memoLayout = new QGridLayout(explanation);
+    memoLayout->setContentsMargins(4, 0, 2, 1);
+    QPalette memoPalette = palette();
+    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Window));
+    for (int k = 0; k < 8; ++k) {
+        auto* memo = new QTextEdit(this);
+        memo->setObjectName(QString("Memo%1").arg(k + 1));
+        memo->setReadOnly(true);
+        memo->setFrameShape(QFrame::NoFrame);
+        memo->setLineWrapMode(QTextEdit::NoWrap);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setPalette(memoPalette);
+        memo->setFocusPolicy(Qt::NoFocus);
+        memo->document()->setDocumentMargin(1);
+        QStringList lines;
+        for (const std::string& line : zorvane::ScanMemoLines(k))
+            lines << zorvane::FromGbk(line);
+        memo->setPlainText(lines.join('\n'));
+        // Eleven lines fit only at the line pitch of a 12-pixel bitmap font.
+        QTextCursor cursor(memo->document());
+        cursor.select(QTextCursor::Document);
+        QTextBlockFormat pitch;
+        pitch.setLineHeight(12, QTextBlockFormat::FixedHeight);
+        cursor.mergeBlockFormat(pitch);
+        memo->setVisible(k == 0);
+        memos_[static_cast<std::size_t>(k)] = memo;
+        memoLayout->addWidget(memo, 0, 0);
+    }
+
+    auto* demo = group("取模演示(从低位到高位)");
+    demoimage = new zorvane::ScanDemoView(this);
+    named(demoimage, "demoimage", "总是先从低位开始");
+    auto* demoLayout = new QVBoxLayout(demo);
+    demoLayout->setContentsMargins(4, 0, 4, 2);
+    demoLayout->addWidget(demoimage, 0, Qt::AlignCenter);
+
+    auto* column4 = new QVBoxLayout;
+    column4->addWidget(explanation, 1);
+    column4->addWidget(demo);
+
+    for (QVBoxLayout* column : {column1, column2, column4})
+        column->setSpacing(3);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(6, 3, 6, 4);
+    columns->setSpacing(6);
+    const auto fixedWidth = [&](QLayout* column, int width) {
+        auto* holder = new QWidget(this);
+        holder->setFixedWidth(width);
+        column->setContentsMargins(0, 0, 0, 0);
+        holder->setLayout(column);
+        columns->addWidget(holder);
+    };
+    fixedWidth(column1, 94);
+    fixedWidth(column2, 134);
+    custom->setFixedWidth(179);
+    columns->addWidget(custom);
+    fixedWidth(column4, 156);
+
+    // The dialog has the room of a classic 12-pixel form; the style's default
+    // control heights would not fit it.
+    for (QComboBox* w : findChildren<QComboBox*>())
+        w->setFixedHeight(20);
+    for (QLineEdit* w : findChildren<QLineEdit*>())
+        w->setFixedHeight(20);
+    for (QAbstractButton* w : findChildren<QAbstractButton*>())
+        w->setFixedHeight(qobject_cast<QPushButton*>(w) ? 23 : 17);
+
+    // The first-start selections, set before the handlers are connected: the
+    // settings then run a handler only for a value that differs.
+    mirrordot->setItemIndex(0);
+    orderdot->setItemIndex(1);
+    changeorder->setItemIndex(0);
+    hexdecdot->setItemIndex(0);
+    ComboBox1->setCurrentIndex(0);
+    lcdpixbox->setCurrentIndex(zorvane::kDefaultLcdpixIndex);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(70);
+
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    // A preset loads only when the user picks a format, not when code sets one.
+    connect(ComboBox1, &QComboBox::activated, this, &TForm2::ComboBox1Change);
+    connect(hexdecdot, &zorvane::OptionRadioGroup::itemIndexChanged, this, &TForm2::hexdecdotClick);
+    connect(orderdot, &zorvane::OptionRadioGroup::itemIndexChanged, this, &TForm2::orderdotClick);
+    connect(changeorder, &zorvane::OptionRadioGroup::itemIndexChanged, this,
+            &TForm2::changeorderClick);
+    connect(userdefinebox, &QCheckBox::toggled, this, &TForm2::userdefineboxClick);
+    connect(Image1, &zorvane::OptionSwatch::clicked, this, &TForm2::Image1Click);
+    connect(Image2, &zorvane::OptionSwatch::clicked, this, &TForm2::Image2Click);
+}
+
+void TForm2::LoadSettings()
+{
+    const OptionSettings s = zorvane::LoadOptionSettings(settingsPath_);
+    // A position left over from a screen that is gone would hide the dialog.
+    if (QGuiApplication::screenAt(QPoint(s.left, s.top)))
+        move(s.left, s.top);
+    // Setting a radio group runs its click handler, as a user's click would.
+    mirrordot->setItemIndex(s.mirrordot);
+    changeorder->setItemIndex(s.changeorder);
+    orderdot->setItemIndex(s.orderdot);
+    hexdecdot->setItemIndex(s.hexdecdot);
+    digicountbox->setEditText(QString::number(s.digicount));
+    indexcountbox->setEditText(QString::number(s.indexcount));
+    indexbox->setChecked(s.indexfile);
+    simpformatbox->setChecked(s.simpformat);
+    shortbox->setChecked(s.shortformat);
+    Image1->setColour(s.litcolor);
+    Image2->setColour(s.darkcolor);
+    lcdpixbox->setCurrentIndex(s.lcdpixIndex);
+    userdefinebox->setChecked(s.userdefine);
+    userdefineboxClick();
+    if (s.userdefine) {
+        SetAffixEdits(s.affixes);  // as read: no preset applies
+    } else {
+        ComboBox1->setCurrentIndex(s.formatIndex);
+        ComboBox1Change();
+    }
+}
+
+// ---- Values for the main window ----
+
+zorvane::GlyphDataOptions TForm2::OptionsForGenerate() const
+{
+    zorvane::GlyphDataOptions o;
+    o.mirrordot = mirrordot->itemIndex();
+    o.orderdot = orderdot->itemIndex();
+    o.changeorder = changeorder->itemIndex();
+    o.hexdecdot = hexdecdot->itemIndex();
+    o.affixes = AffixesFromEdits();
+    o.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
+    o.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
+    o.simpformat = SimpFormatChecked();
+    o.shortformat = ShortFormatChecked();
+    o.indexfile = IndexFileChecked();
+    return o;
+}
+
+TForm2::Activation TForm2::ActivationValues() const
+{
+    Activation a;
+    a.postfix = zorvane::ToGbk(postfixbox->text());
+    a.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
+    a.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
+    const int item = lcdpixbox->currentIndex();
+    a.look = {Image1->colour(), Image2->colour(),
+              zorvane::LcdpixFromIndex(item >= 0 ? item : zorvane::kDefaultLcdpixIndex)};
+    return a;
+}
+
+bool TForm2::SimpFormatChecked() const { return simpformatbox->isChecked(); }
+bool TForm2::ShortFormatChecked() const { return shortbox->isChecked(); }
+bool TForm2::IndexFileChecked() const { return indexbox->isChecked(); }
+
+void TForm2::SetColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
+
+void TForm2::SetSaveFailureReporter(SaveFailureReporter reporter)
+{
+    saveFailureReporter_ = std::move(reporter);
+}
+
+// ---- Window events ----
+
+void TForm2::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // Switching to another program is no deactivation: coming back must not
+    // take a new snapshot, or a cancel would undo less than the user expects.
+    if (isActiveWindow()) {
+        if (!formActive_)
+            FormActivate();
+    } else if (formActive_ && QApplication::activeWindow()) {
+        FormDeactivate();
+    }
+}
+
+void TForm2::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (formActive_)
+        FormDeactivate();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    // QDialog would call reject() from here; closing is handled in full below.
+    FormClose();
+    event->accept();
+}
+
+void TForm2::reject() { Button2Click(); }
+
+// ---- Handlers ----
+
+void TForm2::FormActivate()
+{
+    formActive_ = true;
+    snapshot_ = TakeSnapshot();
+    Image1->update();
+    Image2->update();
+    ShowScanMemo();
+    DrawDemoGrid();
+    demoLitColour_ = Image1->colour();
+    Timer1->start();
+    Timer1Timer();
+}
+
+void TForm2::FormDeactivate()
+{
+    formActive_ = false;
+    OptionSettings s;
+    s.top = y();
+    s.left = x();
+    s.mirrordot = mirrordot->itemIndex();
+    s.changeorder = changeorder->itemIndex();
+    s.orderdot = orderdot->itemIndex();
+    s.hexdecdot = hexdecdot->itemIndex();
+    s.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
+    s.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
+    s.indexfile = indexbox->isChecked();
+    s.simpformat = simpformatbox->isChecked();
+    s.shortformat = shortbox->isChecked();
+    s.litcolor = Image1->colour();
+    s.darkcolor = Image2->colour();
+    s.lcdpixIndex = lcdpixbox->currentIndex();
+    s.userdefine = userdefinebox->isChecked();
+    s.affixes = AffixesFromEdits();
+    s.formatIndex = ComboBox1->currentIndex();
+    const zorvane::Status saved = zorvane::SaveOptionSettings(settingsPath_, s);
+    // Every deactivation writes; one warning per run is enough.
+    if (!saved && !saveFailureReported_) {
+        saveFailureReported_ = true;
+        const QString message =
+            QString("选项未能保存:\n%1").arg(QString::fromStdString(saved.message()));
+        if (saveFailureReporter_) {
+            saveFailureReporter_(message);
+        } else {
+            auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message,
+                                        QMessageBox::Ok, parentWidget());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+        }
+    }
+}
+
+void TForm2::FormClose()
+{
+    RestoreSnapshot();
+    StopDemo();
+}
+
+void TForm2::FormDestroy()
+{
+    RestoreSnapshot();
+    StopDemo();
+}
+
+void TForm2::Button1Click()
+{
+    StopDemo();
+    hide();
+}
+
+void TForm2::Button2Click()
+{
+    RestoreSnapshot();
+    close();
+}
+
+void TForm2::ComboBox1Change()
+{
+    SetAffixEdits(zorvane::FormatPresetAffixes(CurrentPreset()));
+    if (!userdefinebox->isChecked())
+        hexdecdotClick();
+}
+
+void TForm2::hexdecdotClick()
+{
+    if (userdefinebox->isChecked())
+        return;
+    Affixes a = AffixesFromEdits();
+    zorvane::ApplyNumberBase(a, CurrentPreset(), hexdecdot->itemIndex());
+    numprefixbox->setText(zorvane::FromGbk(a.numprefix));
+    numpostfixbox->setText(zorvane::FromGbk(a.numpostfix));
+}
+
+void TForm2::userdefineboxClick()
+{
+    // Hidden edits keep their texts and still supply the affixes.
+    const bool on = userdefinebox->isChecked();
+    for (std::size_t i = 0; i < 9; ++i) {
+        affixLabels_[i]->setVisible(on);
+        affixEdits_[i]->setVisible(on);
+    }
+}
+
+void TForm2::Image1Click() { SwatchClick(Image1); }
+
+void TForm2::Image2Click() { SwatchClick(Image2); }
+
+void TForm2::SwatchClick(zorvane::OptionSwatch* swatch)
+{
+    std::optional<std::uint32_t> picked;
+    if (colourChooser_) {
+        picked = colourChooser_(lastPickedColour_);
+    } else {
+        const QColor c = QColorDialog::getColor(zorvane::ColourFromBgr(lastPickedColour_), this);
+        if (c.isValid())
+            picked = zorvane::BgrFromColour(c);
+    }
+    if (!picked)
+        return;
+    lastPickedColour_ = *picked & 0xFFFFFFu;
+    swatch->setColour(lastPickedColour_);
+    DrawDemoGrid();
+    demoLitColour_ = Image1->colour();
+    Timer1Timer();
+}
+
+void TForm2::orderdotClick()
+{
+    demo_.SetOrder(orderdot->itemIndex());
+    RestartDemo();
+}
+
+void TForm2::changeorderClick()
+{
+    demo_.SetMode(changeorder->itemIndex());
+    RestartDemo();
+}
+
+// ---- The scan-order demonstration ----
+
+void TForm2::DrawDemoGrid()
+{
+    demoGrid_ = zorvane::DrawDemoGrid(Image2->colour());
+    demoimage->SetGrid(demoGrid_);
+}
+
+void TForm2::ShowScanMemo()
+{
+    const int k = zorvane::ScanMemoIndex(changeorder->itemIndex(), orderdot->itemIndex());
+    for (int i = 0; i < 8; ++i)
+        memos_[static_cast<std::size_t>(i)]->setVisible(i == k);
+}
+
+void TForm2::Timer1Timer()
+{
+    if (const std::optional<zorvane::DemoCell> cell = demo_.Advance()) {
+        zorvane::PaintDemoCell(demoGrid_, *cell, demoLitColour_);
+        demoimage->ShowCell(demoGrid_, *cell);
+    } else {
+        DrawDemoGrid();
+    }
+}
+
+void TForm2::StopDemo()
+{
+    Timer1->stop();
+    demo_.Rewind();
+}
+
+void TForm2::RestartDemo()
+{
+    demo_.Rewind();
+    ShowScanMemo();
+    DrawDemoGrid();
+    Timer1Timer();
+}
+
+// ---- Snapshot and affixes ----
+
+TForm2::OptionsSnapshot TForm2::TakeSnapshot() const
+{
+    OptionsSnapshot s;
+    s.mirrordot = mirrordot->itemIndex();
+    s.orderdot = orderdot->itemIndex();
+    s.changeorder = changeorder->itemIndex();
+    s.hexdecdot = hexdecdot->itemIndex();
+    for (std::size_t i = 0; i < 9; ++i)
+        s.affixes[i] = affixEdits_[i]->text();
+    s.digicount = digicountbox->currentText();
+    s.indexcount = indexcountbox->currentText();
+    s.lcdpixIndex = lcdpixbox->currentIndex();
+    s.litcolor = Image1->colour();
+    s.darkcolor = Image2->colour();
+    s.indexfile = indexbox->isChecked();
+    s.simpformat = simpformatbox->isChecked();
+    s.userdefine = userdefinebox->isChecked();
+    s.shortformat = shortbox->isChecked();
+    s.formatIndex = ComboBox1->currentIndex();
+    return s;
+}
+
+void TForm2::RestoreSnapshot()
+{
+    const OptionsSnapshot s = snapshot_;
+    // Radio groups first: their click handlers may touch an affix, which the
+    // affix texts restored last then put back.
+    mirrordot->setItemIndex(s.mirrordot);
+    orderdot->setItemIndex(s.orderdot);
+    changeorder->setItemIndex(s.changeorder);
+    hexdecdot->setItemIndex(s.hexdecdot);
+    ComboBox1->setCurrentIndex(s.formatIndex);  // loads no preset
+    userdefinebox->setChecked(s.userdefine);
+    digicountbox->setEditText(s.digicount);
+    indexcountbox->setEditText(s.indexcount);
+    lcdpixbox->setCurrentIndex(s.lcdpixIndex);
+    Image1->setColour(s.litcolor);
+    Image2->setColour(s.darkcolor);
+    indexbox->setChecked(s.indexfile);
+    simpformatbox->setChecked(s.simpformat);
+    shortbox->setChecked(s.shortformat);
+    for (std::size_t i = 0; i < 9; ++i)
+        affixEdits_[i]->setText(s.affixes[i]);
+}
+
+Affixes TForm2::AffixesFromEdits() const
+{
+    Affixes a;
+    a.paraprefix = zorvane::ToGbk(paraprefixbox->text());
+    a.parapostfix = zorvane::ToGbk(parapostfixbox->text());
+    a.statprefix = zorvane::ToGbk(statprefixbox->text());
+    a.statpostfix = zorvane::ToGbk(statpostfixbox->text());
+    a.numprefix = zorvane::ToGbk(numprefixbox->text());
+    a.numpostfix = zorvane::ToGbk(numpostfixbox->text());
+    a.lineprefix = zorvane::ToGbk(lineprefixbox->text());
+    a.linepostfix = zorvane::ToGbk(linepostfixbox->text());
+    a.postfix = zorvane::ToGbk(postfixbox->text());
+    return a;
+}
+
+void TForm2::SetAffixEdits(const Affixes& a)
+{
+    paraprefixbox->setText(zorvane::FromGbk(a.paraprefix));
+    parapostfixbox->setText(zorvane::FromGbk(a.parapostfix));
+    statprefixbox->setText(zorvane::FromGbk(a.statprefix));
+    statpostfixbox->setText(zorvane::FromGbk(a.statpostfix));
+    numprefixbox->setText(zorvane::FromGbk(a.numprefix));
+    numpostfixbox->setText(zorvane::FromGbk(a.numpostfix));
+    lineprefixbox->setText(zorvane::FromGbk(a.lineprefix));
+    linepostfixbox->setText(zorvane::FromGbk(a.linepostfix));
+    postfixbox->setText(zorvane::FromGbk(a.postfix));
+}
+
+Preset TForm2::CurrentPreset() const
+{
+    return ComboBox1->currentIndex() == 1 ? Preset::C51 : Preset::A51;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// BMP picture files. The reader checks everything it uses against the bytes it
+// was given: a short, inconsistent or hostile file is refused with a message
+// naming the file and the fault, never decoded into guessed dots, and nothing
+// is allocated for the pixels before the headers have been accepted.
+//
+// Read: BITMAPCOREHEADER (OS/2, 3-byte palette entries), BITMAPINFOHEADER,
+// the 52/56-byte variants, V4 and V5; 1, 4, 8, 16, 24 and 32 bits per pixel;
+// BI_RGB, BI_RLE8, BI_RLE4 and BI_BITFIELDS (16 and 32 bits); bottom-up and
+// top-down rows; any gap before the pixel data; size fields that are 0.
+// Channels narrower than 8 bits are widened by bit replication (31 -> 255), so
+// white stays 0xFFFFFF. Dots an RLE stream skips take palette entry 0; runs
+// may reach into the row's padding (some writers encode padded rows), whose
+// dots are dropped, but no further.
+//
+// Written: BITMAPINFOHEADER, bottom-up, rows padded to 4 bytes, in the
+// picture's own format where it holds the colours (see SavedBitsPerPixel).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/status.h"
+#include "render/bitmap.h"
+
+namespace zorvane {
+
+// Largest width and height read or written, in dots.
+inline constexpr int kMaxPictureSide = 4096;
+// Largest file ReadBmpFile loads: a 4096 x 4096 picture at 32 bits is 64 MiB.
+inline constexpr std::uint64_t kMaxBmpFileBytes = 128ull << 20;
+
+// How a picture is stored in its file, kept so that saving writes it back.
+struct PictureFormat {
+    int bitsPerPixel = 1;                // 1, 4, 8, 16, 24 or 32
+    std::vector<std::uint32_t> palette;  // 0x00RRGGBB, for 1, 4 and 8 bits
+    bool topDown = false;                // rows were stored top row first
+
+    bool operator==(const PictureFormat&) const = default;
+};
+
+struct Picture {
+    PictureFormat format;
+    Bitmap pixels;  // 0x00RRGGBB per dot, y = 0 at the top
+
+    bool operator==(const Picture&) const = default;
+};
+
+// A white picture of width x height dots, 1 bit per pixel, palette black
+// (index 0) and white (index 1).
+Picture NewPicture(int width, int height);
+
+// Decodes a whole BMP file held in memory. name only goes into messages,
+// which read "<name>: <what is wrong>".
+Result<Picture> DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view name);
+Result<Picture> DecodeBmp(std::string_view bytes, std::string_view name);
+// Reads and decodes the file at path; refuses files over kMaxBmpFileBytes
+// before reading them.
+Result<Picture> ReadBmpFile(const std::string& path);
+
+// The depth EncodeBmp writes. 1, 4 and 8 bits keep their depth and palette
+// while the palette holds every colour of the picture; colours that are not
+// in it are appended to it, and when it then has too many entries the file
+// is widened to 4, 8 or else 24 bits, so no dot ever changes colour. 16- and
+// 32-bit pictures are written as 24 bits: the same colours, in a depth every
+// reader takes.
+int SavedBitsPerPixel(const Picture& picture);
+
+// The BMP file of picture. Fails for a picture with no dots or with a side
+// over kMaxPictureSide (a file the reader would refuse).
+Result<std::string> EncodeBmp(const Picture& picture);
+// EncodeBmp, then SaveFile: the old file stays intact when anything fails.
+Status SaveBmpFile(const std::string& path, const Picture& picture);
+
+}  // namespace zorvane
