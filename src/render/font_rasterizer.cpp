@@ -1,20 +1,839 @@
-// Placeholder until the FreeType rasterizer lands: draws nothing.
 #include "render/font_rasterizer.h"
 
-namespace zorvane {
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
-struct FontRasterizer::Impl {};
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
+
+#include "render/font_faces.h"
+#include "render/font_metrics.h"
+#include "render/gbk.h"
+
+namespace zorvane {
+namespace {
+
+// FreeType's own error texts, built from its error list.
+struct FtErrorName {
+    int code;
+    const char* text;
+};
+// clang-format off
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const FtErrorName kFtErrors[] =
+#include FT_ERRORS_H
+// clang-format on
+
+std::string FtErrorText(FT_Error error)
+{
+    for (const FtErrorName& e : kFtErrors)
+        if (e.text && e.code == error)
+            return e.text;
+    return "FreeType error " + std::to_string(error);
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// x += y/4 in 16.16: the slant the classic font record means by italic.
+const FT_Matrix kItalicShear = {0x10000, 0x4000, 0, 0x10000};
+
+struct Strike {
+    int index = 0;
+    int yppem = 0;
+    int ascent = 0;
+    int height = 0;  // ascent + descent rows
+};
+
+struct FaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+struct Face {
+    int id = 0;
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> ft;
+    std::string path;
+    int index = 0;
+    bool bitmapOnly = false;
+    bool boldStyle = false;
+    bool italicStyle = false;
+    FaceDesign design;
+    std::vector<std::uint8_t> vdmx;
+    std::vector<Strike> strikes;  // bitmap-only faces
+    // Underline: font units for outline faces; for bitmap faces rows below
+    // the baseline to its top, and rows of thickness.
+    int underlinePosition = 0;
+    int underlineThickness = 0;
+    // The size last set on the FT_Face: setting it again re-runs hinting setup.
+    int setX = -1;
+    int setY = -1;
+    int setStrike = -1;
+};
+
+// How one character is drawn.
+struct Placement {
+    Face* face = nullptr;
+    FT_UInt glyph = 0;
+    int strike = -1;  // bitmap-only face: index into available_sizes
+    CellMetrics cell;
+    bool noBitmap = false;         // outlines even where a strike exists
+    bool italicTransform = false;  // shear the outline through FreeType
+    bool italicShear = false;      // shear a strike bitmap ourselves
+    bool smear = false;            // bold: OR with itself one dot to the right
+    bool standIn = false;          // drawn by a 宋体 stand-in
+};
+
+struct GlyphKey {
+    int face;
+    FT_UInt glyph;
+    int strike;
+    int xppem;
+    int ppem;
+    unsigned flags;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& k) const
+    {
+        std::size_t h = static_cast<std::size_t>(k.face) * 0x9E3779B97F4A7C15ull;
+        for (std::size_t v : {static_cast<std::size_t>(k.glyph), static_cast<std::size_t>(k.strike),
+                              static_cast<std::size_t>(k.xppem), static_cast<std::size_t>(k.ppem),
+                              static_cast<std::size_t>(k.flags)})
+            h = (h ^ v) * 0x100000001B3ull;
+        return h;
+    }
+};
+
+// A rendered glyph, 1 bit per dot, bit 7 of each byte the leftmost dot.
+struct GlyphImage {
+    int left = 0;  // dots right of the pen position
+    int top = 0;   // rows above the baseline
+    int width = 0;
+    int rows = 0;
+    int pitch = 0;
+    int advance = 0;
+    bool fromStrike = false;  // an embedded bitmap, not a rendered outline
+    std::vector<std::uint8_t> bits;
+
+    bool Get(int x, int y) const
+    {
+        return (bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+    void Set(int x, int y)
+    {
+        bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] |= 0x80 >> (x & 7);
+    }
+};
+
+GlyphImage EmptyImage(int width, int rows)
+{
+    GlyphImage g;
+    g.width = std::max(width, 0);
+    g.rows = std::max(rows, 0);
+    g.pitch = (g.width + 7) / 8;
+    g.bits.assign(static_cast<std::size_t>(g.pitch) * g.rows, 0);
+    return g;
+}
+
+// FreeType's bitmap as our packed mono rows; grey or colour strikes are
+// thresholded at half coverage.
+GlyphImage FromFtBitmap(const FT_Bitmap& b)
+{
+    GlyphImage g = EmptyImage(static_cast<int>(b.width), static_cast<int>(b.rows));
+    const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
+    for (int y = 0; y < g.rows; ++y) {
+        // A negative pitch means the rows are stored bottom-up.
+        const unsigned char* row =
+            b.buffer + static_cast<std::ptrdiff_t>(b.pitch < 0 ? g.rows - 1 - y : y) * pitch;
+        switch (b.pixel_mode) {
+        case FT_PIXEL_MODE_MONO:
+            std::copy_n(row, g.pitch, g.bits.data() + static_cast<std::size_t>(y) * g.pitch);
+            if (g.width & 7)  // keep padding bits clear for the byte-wise blit
+                g.bits[static_cast<std::size_t>(y) * g.pitch + g.pitch - 1] &=
+                    static_cast<std::uint8_t>(0xFF00 >> (g.width & 7));
+            break;
+        case FT_PIXEL_MODE_GRAY:
+            for (int x = 0; x < g.width; ++x)
+                if (row[x] >= 128)
+                    g.Set(x, y);
+            break;
+        case FT_PIXEL_MODE_BGRA:
+            for (int x = 0; x < g.width; ++x)
+                if (row[4 * x + 3] >= 128)
+                    g.Set(x, y);
+            break;
+        default: break;
+        }
+    }
+    return g;
+}
+
+// Italic for strikes, which FreeType cannot transform: each row moves right
+// by a quarter of its height above the baseline, as the outline shear does.
+GlyphImage ShearRows(const GlyphImage& g)
+{
+    const auto shift = [&](int y) {
+        // Row centre height above the baseline is top - y - 0.5.
+        const int twice = 2 * (g.top - y) - 1;
+        return static_cast<int>(std::floor(twice / 8.0 + 0.5));
+    };
+    int lo = 0, hi = 0;
+    for (int y = 0; y < g.rows; ++y) {
+        lo = std::min(lo, shift(y));
+        hi = std::max(hi, shift(y));
+    }
+    GlyphImage out = EmptyImage(g.width + hi - lo, g.rows);
+    out.left = g.left + lo;
+    out.top = g.top;
+    out.advance = g.advance;
+    for (int y = 0; y < g.rows; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.Get(x, y))
+                out.Set(x + shift(y) - lo, y);
+    return out;
+}
+
+// Bold the way the classic rasterizer does it for a face without a bold
+// design: every dot also lights its right neighbour, and the advance grows.
+GlyphImage Smear(const GlyphImage& g)
+{
+    GlyphImage out = EmptyImage(g.width + 1, g.rows);
+    out.left = g.left;
+    out.top = g.top;
+    out.advance = g.advance + 1;
+    for (int y = 0; y < g.rows; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.Get(x, y)) {
+                out.Set(x, y);
+                out.Set(x + 1, y);
+            }
+    return out;
+}
+
+// For each byte of glyph bits, the masks that clear (blacken) its 8 dots,
+// two dots per 64-bit word: a byte is four ANDs, with no branch per bit.
+using DotMasks = std::array<std::array<std::uint64_t, 4>, 256>;
+constexpr DotMasks MakeDotMasks()
+{
+    DotMasks m{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k) {
+            const std::uint64_t keep = (b & (0x80u >> k)) ? 0u : 0xFFFFFFFFu;
+            // Dot k is the low half of word k/2 in memory on little-endian
+            // machines, the high half on big-endian ones.
+            const bool low = (k % 2 == 0) == (std::endian::native == std::endian::little);
+            m[b][k / 2] |= low ? keep : keep << 32;
+        }
+    return m;
+}
+constexpr DotMasks kDotMasks = MakeDotMasks();
+static_assert(kBlack == 0, "blitting clears bits to draw black");
+
+// Only lit dots are written: whatever is already black stays so. Empty
+// bytes, most of any glyph, cost one test.
+void BlitImage(Bitmap& target, const GlyphImage& g, int gx, int gy, int clipTop, int clipBottom)
+{
+    const int rowFrom = std::max({gy, clipTop, 0});
+    const int rowTo = std::min({gy + g.rows, clipBottom, target.height()});
+    const int bitFrom = std::max(gx, 0) - gx;  // columns of the image to copy
+    const int bitTo = std::min(gx + g.width, target.width()) - gx;
+    if (rowFrom >= rowTo || bitFrom >= bitTo)
+        return;
+    const int byteFrom = bitFrom >> 3;
+    const int byteTo = (bitTo - 1) >> 3;
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
+        std::uint32_t* row = target.Row(y);
+        for (int i = byteFrom; i <= byteTo; ++i) {
+            const unsigned b = src[i];
+            if (!b)
+                continue;
+            const int x = gx + 8 * i;
+            if (8 * i >= bitFrom && 8 * i + 8 <= bitTo) {
+                const auto& mask = kDotMasks[b];
+                unsigned char* p = reinterpret_cast<unsigned char*>(row + x);
+                for (int k = 0; k < 4; ++k) {
+                    std::uint64_t two;
+                    std::memcpy(&two, p + 8 * k, 8);
+                    two &= mask[static_cast<std::size_t>(k)];
+                    std::memcpy(p + 8 * k, &two, 8);
+                }
+                continue;
+            }
+            for (int k = 0; k < 8; ++k)  // a byte cut by the bitmap's edge
+                if ((b & (0x80u >> k)) && 8 * i + k >= bitFrom && 8 * i + k < bitTo)
+                    row[x + k] = kBlack;
+        }
+    }
+}
+
+void FillRows(Bitmap& target, int x0, int x1, int y0, int y1)
+{
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, target.width());
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, target.height());
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            target.Row(y)[x] = kBlack;
+}
+
+int RoundDiv(long long a, long long b)
+{
+    return static_cast<int>(std::llround(static_cast<double>(a) / static_cast<double>(b)));
+}
+
+// Code point of one GBK character; none for a byte string that is no
+// character (a lone lead byte, an unassigned pair).
+std::optional<char32_t> CodePoint(std::string_view gbk)
+{
+    if (gbk.empty() || gbk.size() > 2)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(gbk[0]);
+    if (gbk.size() == 1 && b0 < 0x80)
+        return b0;
+    if (gbk.size() == 2 && b0 < 0x80)
+        return std::nullopt;
+    const std::string utf8 = GbkToUtf8(gbk);
+    if (utf8.empty() || utf8 == "\xEF\xBF\xBD")
+        return std::nullopt;
+    const auto u = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
+    };
+    switch (utf8.size()) {
+    case 1: return u(0);
+    case 2: return (u(0) & 0x1F) << 6 | (u(1) & 0x3F);
+    case 3: return (u(0) & 0x0F) << 12 | (u(1) & 0x3F) << 6 | (u(2) & 0x3F);
+    case 4: return (u(0) & 0x07) << 18 | (u(1) & 0x3F) << 12 | (u(2) & 0x3F) << 6 | (u(3) & 0x3F);
+    default: return std::nullopt;
+    }
+}
+
+// Rows below the cell top where the image's first row goes. A stand-in's
+// strike drawn as a whole em box (as UMing's are) fills the cell exactly:
+// its own ascent, not the 宋体 proportion, puts its rows where they were
+// drawn.
+int DrawTop(const Placement& p, const GlyphImage& g)
+{
+    if (p.standIn && g.fromStrike && g.rows == p.cell.cellHeight)
+        return 0;
+    return p.cell.ascent - g.top;
+}
+
+// Glyph images kept across renders; capped so a library run over thousands
+// of large glyphs does not keep them all.
+constexpr std::size_t kGlyphCacheBytes = 32u << 20;
+
+}  // namespace
+
+struct FontRasterizer::Impl {
+    FT_Library library = nullptr;
+    FT_Error initError = 0;
+    std::unordered_map<std::string, std::unique_ptr<Face>> faces;  // by path and index
+    int nextFaceId = 1;
+
+    // Face name (GBK) -> its installed faces; empty when not installed.
+    std::unordered_map<std::string, std::vector<FaceFile>> families;
+    // The 宋体 stand-ins, a group of faces each (bitmap families have a file
+    // per strike); resolved on first use.
+    struct StandIn {
+        std::vector<Face*> faces;
+        // The bitmap Song's Latin letters are proportional and wider than
+        // half an em: single-byte characters come from the next face, so
+        // they all share one half-width design.
+        bool doubleByteOnly = false;
+    };
+    std::optional<std::vector<StandIn>> standIns;
+    std::vector<std::string> standInFiles;
+
+    std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
+    std::size_t glyphBytes = 0;
+
+    Impl() { initError = FT_Init_FreeType(&library); }
+    ~Impl()
+    {
+        faces.clear();  // before the library that owns them
+        if (library)
+            FT_Done_FreeType(library);
+    }
+
+    Result<Face*> Open(const std::string& path, int index);
+    const std::vector<FaceFile>& Family(const std::string& gbkName);
+    // Stand-in files given: the 宋体 names mean those files and nothing else.
+    bool SongOverridden(const FontSpec& spec) const
+    {
+        return !standInFiles.empty() && IsSongName(spec.faceName);
+    }
+    inline static const std::vector<FaceFile> kNoFiles;
+    const std::vector<StandIn>& StandIns();
+    std::vector<Face*> OpenAll(const std::vector<FaceFile>& files);
+
+    std::optional<Placement> PlaceExplicit(const std::vector<Face*>& faces, char32_t cp,
+                                           const FontSpec& spec);
+    std::optional<Placement> PlaceStandIn(const std::vector<Face*>& group, char32_t cp,
+                                          const FontSpec& spec);
+    // The face, size and image that draw a character; none for a character
+    // no face has.
+    Status Choose(std::string_view gbkChar, const FontSpec& spec, std::optional<Placement>& out,
+                  const GlyphImage*& image);
+
+    Result<const GlyphImage*> Render(const Placement& p);
+    Status SetSize(Face& f, const Placement& p);
+};
+
+Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
+{
+    const std::string key = path + '\n' + std::to_string(index);
+    if (auto it = faces.find(key); it != faces.end())
+        return it->second.get();
+    if (initError)
+        return Status::Fail("FreeType: " + FtErrorText(initError));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Status::Fail(std::filesystem::exists(path, ec) ? "not a file" : "no such file");
+    FT_Face ft = nullptr;
+    if (FT_Error e = FT_New_Face(library, path.c_str(), index, &ft))
+        return Status::Fail(FtErrorText(e));
+    auto f = std::make_unique<Face>();
+    f->ft.reset(ft);
+    f->id = nextFaceId++;
+    f->path = path;
+    f->index = index;
+    f->bitmapOnly = !FT_IS_SCALABLE(ft);
+    f->boldStyle = (ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    f->italicStyle = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (f->bitmapOnly) {
+        for (int i = 0; i < ft->num_fixed_sizes; ++i) {
+            // The strike's own ascent comes with selecting it; fontconfig's
+            // pixel sizes are scaled guesses, so every strike is asked.
+            if (FT_Select_Size(ft, i))
+                continue;
+            Strike s;
+            s.index = i;
+            s.yppem = static_cast<int>((ft->available_sizes[i].y_ppem + 32) >> 6);
+            s.ascent = static_cast<int>((ft->size->metrics.ascender + 32) >> 6);
+            s.height = s.ascent + static_cast<int>((-ft->size->metrics.descender + 32) >> 6);
+            if (s.yppem <= 0)
+                s.yppem = ft->available_sizes[i].height;
+            if (s.height <= 0)
+                s.height = ft->available_sizes[i].height;
+            f->strikes.push_back(s);
+        }
+        if (f->strikes.empty())
+            return Status::Fail("the file holds no usable bitmap strike");
+        f->setStrike = -1;
+        BDF_PropertyRec prop;
+        f->underlinePosition = 1;
+        f->underlineThickness = 1;
+        // Rows below the baseline to the underline's top. Some fonts give the
+        // offset with the outline sign (negative below); below is meant.
+        if (!FT_Get_BDF_Property(ft, "UNDERLINE_POSITION", &prop) &&
+            prop.type == BDF_PROPERTY_TYPE_INTEGER)
+            f->underlinePosition = std::abs(static_cast<int>(prop.u.integer));
+        if (!FT_Get_BDF_Property(ft, "UNDERLINE_THICKNESS", &prop) &&
+            (prop.type == BDF_PROPERTY_TYPE_INTEGER || prop.type == BDF_PROPERTY_TYPE_CARDINAL))
+            f->underlineThickness = std::max(1, static_cast<int>(prop.u.integer));
+    } else {
+        f->design.unitsPerEm = ft->units_per_EM;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+            f->design.winAscent = os2->usWinAscent;
+            f->design.winDescent = os2->usWinDescent;
+            f->design.avgCharWidth = os2->xAvgCharWidth;
+        } else {
+            f->design.winAscent = ft->ascender;
+            f->design.winDescent = -ft->descender;
+        }
+        FT_ULong length = 0;
+        if (!FT_Load_Sfnt_Table(ft, TTAG_VDMX, 0, nullptr, &length) && length > 0) {
+            f->vdmx.resize(length);
+            if (FT_Load_Sfnt_Table(ft, TTAG_VDMX, 0, f->vdmx.data(), &length))
+                f->vdmx.clear();
+        }
+        f->underlinePosition = ft->underline_position;
+        f->underlineThickness = ft->underline_thickness;
+    }
+    Face* raw = f.get();
+    faces.emplace(key, std::move(f));
+    return raw;
+}
+
+const std::vector<FaceFile>& FontRasterizer::Impl::Family(const std::string& gbkName)
+{
+    auto it = families.find(gbkName);
+    if (it == families.end())
+        it = families.emplace(gbkName, FindFamilyFaces(GbkToUtf8(gbkName))).first;
+    return it->second;
+}
+
+std::vector<Face*> FontRasterizer::Impl::OpenAll(const std::vector<FaceFile>& files)
+{
+    std::vector<Face*> out;
+    for (const FaceFile& file : files)
+        if (auto f = Open(file.path, file.index))
+            out.push_back(*f);
+    return out;
+}
+
+const std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
+{
+    if (!standIns) {
+        standIns.emplace();
+        if (!standInFiles.empty()) {
+            for (const std::string& path : standInFiles)
+                if (auto f = Open(path, 0))
+                    standIns->push_back({{*f}, false});
+        } else {
+            for (const std::string& family : SongStandInFamilies()) {
+                std::vector<Face*> group = OpenAll(FindFamilyFaces(family));
+                if (!group.empty())
+                    standIns->push_back(
+                        {std::move(group), family == SongStandInFamilies().front()});
+            }
+        }
+    }
+    return *standIns;
+}
+
+std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<Face*>& group,
+                                                             char32_t cp, const FontSpec& spec)
+{
+    if (group.empty())
+        return std::nullopt;
+    const int height = EffectiveHeight(spec.height);
+    Placement p;
+    if (group.front()->bitmapOnly) {
+        // The strike of the asked pixel size, else the tallest whose cell
+        // fits, else the smallest; bitmaps are never scaled.
+        const int want = std::abs(height);
+        Face* best = nullptr;
+        const Strike* bestStrike = nullptr;
+        int bestRank = 0;
+        for (Face* f : group)
+            for (const Strike& s : f->strikes) {
+                const int size = height > 0 ? s.height : s.yppem;
+                int rank;
+                if (s.yppem == want)
+                    rank = 3 << 20;
+                else if (size <= want)
+                    rank = (2 << 20) + size;
+                else
+                    rank = (1 << 20) - size;
+                if (!best || rank > bestRank) {
+                    best = f;
+                    bestStrike = &s;
+                    bestRank = rank;
+                }
+            }
+        if (!best)
+            return std::nullopt;
+        p.face = best;
+        p.strike = bestStrike->index;
+        p.cell.ppem = p.cell.xppem = bestStrike->yppem;
+        p.cell.ascent = bestStrike->ascent;
+        p.cell.cellHeight = height > 0 ? height : bestStrike->height;
+        p.italicShear = spec.italic && !best->italicStyle;
+    } else {
+        Face* f = group.front();
+        p.face = f;
+        std::optional<VdmxEntry> v;
+        if (height > 0 && !f->vdmx.empty())
+            v = LookUpVdmx(f->vdmx.data(), f->vdmx.size(), height);
+        p.cell = v ? ExplicitCellMetricsFromVdmx(f->design, v->ppem, v->yMax, height, spec.width)
+                   : ExplicitCellMetrics(f->design, height, spec.width);
+        p.italicTransform = spec.italic && !f->italicStyle;
+        p.noBitmap = p.italicTransform || p.cell.xppem != p.cell.ppem;
+    }
+    p.smear = spec.bold() && !p.face->boldStyle;
+    p.glyph = FT_Get_Char_Index(p.face->ft.get(), cp);
+    if (!p.glyph)
+        return std::nullopt;
+    return p;
+}
+
+std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(const std::vector<Face*>& group,
+                                                            char32_t cp, const FontSpec& spec)
+{
+    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    const bool italic = spec.italic != 0;
+    for (Face* f : group) {
+        Placement p;
+        p.face = f;
+        p.cell = cell;
+        p.standIn = true;
+        p.smear = spec.bold() && !f->boldStyle;
+        if (f->bitmapOnly) {
+            // A hand-made strike only at its own size and unslanted: a scaled
+            // or sheared bitmap looks worse than the next face's outlines.
+            if (italic || cell.xppem != cell.ppem)
+                continue;
+            const auto s = std::find_if(f->strikes.begin(), f->strikes.end(),
+                                        [&](const Strike& s) { return s.yppem == cell.ppem; });
+            if (s == f->strikes.end())
+                continue;
+            p.strike = s->index;
+        } else {
+            p.italicTransform = italic && !f->italicStyle;
+            p.noBitmap = p.italicTransform || cell.xppem != cell.ppem;
+        }
+        p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
+        if (p.glyph)
+            return p;
+    }
+    return std::nullopt;
+}
+
+Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& spec,
+                                    std::optional<Placement>& out, const GlyphImage*& image)
+{
+    out.reset();
+    image = nullptr;
+    // Trimmed here, never while one character is being chosen: the images
+    // of the candidates must stay valid.
+    if (glyphBytes > kGlyphCacheBytes) {
+        glyphs.clear();
+        glyphBytes = 0;
+    }
+    const std::optional<char32_t> cp = CodePoint(gbkChar);
+    // Control characters have nothing to show; fonts draw them as boxes.
+    if (!cp || *cp < 0x20 || *cp == 0x7F)
+        return Status::Ok();
+    Status firstError;
+    if (!spec.fontFile.empty()) {
+        auto f = Open(spec.fontFile, spec.faceIndex);
+        if (!f)
+            return Status::Fail(Quoted(spec.fontFile) + ": " + f.message());
+        if (auto p = PlaceExplicit({*f}, *cp, spec)) {
+            auto r = Render(*p);
+            if (!r)
+                return Status::Fail(Quoted(spec.fontFile) + ": " + r.message());
+            out = p;
+            image = *r;
+            return Status::Ok();
+        }
+    } else if (const std::vector<FaceFile>& files =
+                   SongOverridden(spec) ? kNoFiles : Family(spec.faceName);
+               !files.empty()) {
+        // A real 宋体 wins over its stand-ins; an unknown face is substituted
+        // by them, as a font dialog does, without a message.
+        if (auto p = PlaceExplicit(OpenAll(files), *cp, spec)) {
+            auto r = Render(*p);
+            if (r) {
+                out = p;
+                image = *r;
+                return Status::Ok();
+            }
+            firstError = Status::Fail(Quoted(p->face->path) + ": " + r.message());
+        }
+    }
+
+    for (const StandIn& standIn : StandIns()) {
+        if (standIn.doubleByteOnly && gbkChar.size() == 1)
+            continue;
+        auto p = PlaceStandIn(standIn.faces, *cp, spec);
+        if (!p)
+            continue;
+        auto r = Render(*p);
+        if (!r) {
+            if (firstError.ok())
+                firstError = Status::Fail(Quoted(p->face->path) + ": " + r.message());
+            continue;
+        }
+        out = p;
+        image = *r;
+        return Status::Ok();
+    }
+    return firstError;
+}
+
+Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
+{
+    FT_Face ft = f.ft.get();
+    if (f.bitmapOnly) {
+        if (f.setStrike != p.strike) {
+            if (FT_Error e = FT_Select_Size(ft, p.strike))
+                return Status::Fail(FtErrorText(e));
+            f.setStrike = p.strike;
+        }
+        return Status::Ok();
+    }
+    if (f.setX != p.cell.xppem || f.setY != p.cell.ppem) {
+        f.setX = f.setY = -1;
+        if (FT_Error e = FT_Set_Pixel_Sizes(ft, static_cast<FT_UInt>(p.cell.xppem),
+                                            static_cast<FT_UInt>(p.cell.ppem)))
+            return Status::Fail(FtErrorText(e));
+        f.setX = p.cell.xppem;
+        f.setY = p.cell.ppem;
+    }
+    return Status::Ok();
+}
+
+Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
+{
+    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.italicTransform ? 2u : 0u) |
+                           (p.italicShear ? 4u : 0u) | (p.smear ? 8u : 0u);
+    const GlyphKey key{p.face->id, p.glyph, p.strike, p.cell.xppem, p.cell.ppem, flags};
+    if (auto it = glyphs.find(key); it != glyphs.end())
+        return &it->second;
+
+    Face& f = *p.face;
+    FT_Face ft = f.ft.get();
+    if (Status s = SetSize(f, p); !s)
+        return s;
+    FT_Matrix shear = kItalicShear;
+    FT_Set_Transform(ft, p.italicTransform ? &shear : nullptr, nullptr);
+    FT_Int32 loadFlags = FT_LOAD_TARGET_MONO;
+    if (p.noBitmap)
+        loadFlags |= FT_LOAD_NO_BITMAP;
+    if (FT_Error e = FT_Load_Glyph(ft, p.glyph, loadFlags))
+        return Status::Fail(FtErrorText(e));
+    FT_GlyphSlot slot = ft->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // Fonts that never switch on dropout control lose thin strokes in
+        // mono; force the smart mode with stubs.
+        slot->outline.flags = (slot->outline.flags & ~FT_OUTLINE_IGNORE_DROPOUTS) |
+                              FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP)
+        if (FT_Error e = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
+            return Status::Fail(FtErrorText(e));
+    GlyphImage g = FromFtBitmap(slot->bitmap);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (p.italicShear)
+        g = ShearRows(g);
+    if (p.smear)
+        g = Smear(g);
+    g.fromStrike = slot->format == FT_GLYPH_FORMAT_BITMAP;
+
+    glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
+    return &glyphs.emplace(key, std::move(g)).first->second;
+}
 
 FontRasterizer::FontRasterizer() : impl_(std::make_unique<Impl>()) {}
 FontRasterizer::~FontRasterizer() = default;
 
-Status FontRasterizer::DrawChar(Bitmap&, std::string_view, const FontSpec&, int, int)
+Status FontRasterizer::DrawChar(Bitmap& target, std::string_view gbkChar, const FontSpec& spec,
+                                int x, int y)
 {
+    std::optional<Placement> p;
+    const GlyphImage* image = nullptr;
+    if (Status s = impl_->Choose(gbkChar, spec, p, image); !s || !p)
+        return s;
+    const GlyphImage& g = *image;
+    const int cellTop = y;
+    const int cellBottom = y + p->cell.cellHeight;
+    if (!target.empty())
+        BlitImage(target, g, x + g.left, cellTop + DrawTop(*p, g), cellTop, cellBottom);
+
+    if (spec.underline && !target.empty()) {
+        const Face& f = *p->face;
+        int top;
+        int thickness;
+        if (f.bitmapOnly) {
+            thickness = f.underlineThickness;
+            top = p->cell.ascent + f.underlinePosition;
+        } else {
+            const int upem = std::max<int>(f.ft->units_per_EM, 1);
+            thickness = std::max(
+                1, RoundDiv(static_cast<long long>(f.underlineThickness) * p->cell.ppem, upem));
+            top = p->cell.ascent -
+                  RoundDiv(static_cast<long long>(f.underlinePosition) * p->cell.ppem, upem) -
+                  thickness / 2;
+        }
+        // Several faces put the underline below their cell; keep it inside.
+        thickness = std::min(thickness, p->cell.cellHeight);
+        top = std::clamp(top, 0, std::max(p->cell.cellHeight - thickness, 0));
+        FillRows(target, x, x + g.advance, cellTop + top, cellTop + top + thickness);
+    }
     return Status::Ok();
 }
 
-Status FontRasterizer::CheckFace(const FontSpec&) { return Status::Ok(); }
+Status FontRasterizer::CheckFace(const FontSpec& spec)
+{
+    if (!spec.fontFile.empty()) {
+        auto f = impl_->Open(spec.fontFile, spec.faceIndex);
+        if (!f)
+            return Status::Fail(
+                "font not found: " + Quoted(spec.fontFile) + " (" +
+                (spec.faceIndex ? "face " + std::to_string(spec.faceIndex) + ": " : "") +
+                f.message() + ")");
+        return Status::Ok();
+    }
+    const std::string name = GbkToUtf8(spec.faceName);
+    const std::vector<FaceFile>& files =
+        impl_->SongOverridden(spec) ? Impl::kNoFiles : impl_->Family(spec.faceName);
+    if (!files.empty()) {
+        auto f = impl_->Open(files.front().path, files.front().index);
+        if (!f)
+            return Status::Fail("font not found: " + Quoted(name) + " (" + files.front().path +
+                                ": " + f.message() + ")");
+        return Status::Ok();
+    }
+    if (IsSongName(spec.faceName)) {
+        if (!impl_->StandIns().empty())
+            return Status::Ok();
+        std::string list;
+        for (const std::string& family : SongStandInFamilies())
+            list += (list.empty() ? "" : ", ") + family;
+        return Status::Fail("font not found: " + Quoted(name) +
+                            " (none of its stand-ins is installed: " + list + ")");
+    }
+    return Status::Fail("font not found: " + Quoted(name));
+}
 
-std::vector<std::string> ListFaceNames() { return {}; }
+Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar,
+                                                        const FontSpec& spec)
+{
+    std::optional<Placement> p;
+    const GlyphImage* image = nullptr;
+    if (Status s = impl_->Choose(gbkChar, spec, p, image); !s)
+        return s;
+    if (!p)
+        return Status::Fail("no face draws " + Quoted(GbkToUtf8(gbkChar)));
+    FaceUse use;
+    use.file = p->face->path;
+    use.index = p->face->index;
+    use.ppem = p->cell.ppem;
+    use.xppem = p->cell.xppem;
+    use.ascent = p->cell.ascent;
+    use.strike = p->strike >= 0;
+    if (!p->face->bitmapOnly && !p->noBitmap && FT_HAS_FIXED_SIZES(p->face->ft.get())) {
+        // Outline faces with strikes use them at an exactly matching size.
+        for (int i = 0; i < p->face->ft->num_fixed_sizes; ++i)
+            if (((p->face->ft->available_sizes[i].y_ppem + 32) >> 6) == p->cell.ppem)
+                use.strike = true;
+    }
+    return use;
+}
+
+void FontRasterizer::SetStandInFiles(std::vector<std::string> files)
+{
+    impl_->standInFiles = std::move(files);
+    impl_->standIns.reset();
+}
+
+void FontRasterizer::ClearGlyphCache()
+{
+    impl_->glyphs.clear();
+    impl_->glyphBytes = 0;
+}
+
+std::vector<std::string> ListFaceNames() { return ListInstalledFamilies(); }
 
 }  // namespace zorvane

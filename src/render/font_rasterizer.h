@@ -25,11 +25,35 @@ public:
     // that is not installed is substituted and a character the face lacks is
     // drawn from the 宋体 stand-ins, both silently, as users expect of a font
     // dialog. Fails only when FreeType itself fails on a font file.
+    // spec.height > 0 is the cell height, < 0 the em height, 0 the default of
+    // 16 pixels; spec.width the average single-byte width, 0 the natural one.
+    // A byte string that is no GBK character draws nothing.
     Status DrawChar(Bitmap& target, std::string_view gbkChar, const FontSpec& spec, int x, int y);
 
     // Whether spec's face (or font file) can be used as named; the command
-    // line refuses an unknown face instead of substituting it.
+    // line refuses an unknown face instead of substituting it. Fails with
+    // `font not found: "NAME"` and the reason.
     Status CheckFace(const FontSpec& spec);
+
+    // Which face and pixel size draw a character (diagnostics, benchmarks).
+    // Fails when no face has the character or the character is not GBK.
+    struct FaceUse {
+        std::string file;
+        int index = 0;
+        int ppem = 0;
+        int xppem = 0;
+        int ascent = 0;
+        bool strike = false;  // an embedded bitmap strike rather than outlines
+    };
+    Result<FaceUse> FaceFor(std::string_view gbkChar, const FontSpec& spec);
+
+    // Font files to use as the 宋体 stand-ins instead of the installed ones, in
+    // order; the 宋体 names then mean these files only. An empty list goes
+    // back to the installed faces. Lets tests run without the machine's fonts.
+    void SetStandInFiles(std::vector<std::string> files);
+
+    // Drops the cached glyph images; open faces stay open.
+    void ClearGlyphCache();
 
 private:
     struct Impl;

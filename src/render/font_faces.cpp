@@ -1,0 +1,201 @@
+#include "render/font_faces.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "render/font_spec.h"
+#include "render/gbk.h"
+
+namespace zorvane {
+namespace {
+
+struct PatternFree {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct ObjectSetFree {
+    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+};
+struct FontSetFree {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
+using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetFree>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetFree>;
+
+// Lists installed fonts only: FcFontList applies no configured substitution.
+FontSetPtr List(FcPattern* pattern, FcObjectSet* objects)
+{
+    if (!FcInit())
+        return nullptr;
+    return FontSetPtr(FcFontList(nullptr, pattern, objects));
+}
+
+int IntOr(FcPattern* p, const char* object, int fallback)
+{
+    int v;
+    return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+}
+
+std::string StringOr(FcPattern* p, const char* object, int n, std::string fallback)
+{
+    FcChar8* s;
+    if (FcPatternGetString(p, object, n, &s) == FcResultMatch && s)
+        return reinterpret_cast<const char*>(s);
+    return fallback;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool LessIgnoreCase(const std::string& a, const std::string& b)
+{
+    const auto c =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
+        });
+    return c;
+}
+
+// Lower is more regular: upright, normal width, weight nearest Regular.
+// Type 1 files come last; they lack the OS/2 metrics the cell rule needs.
+int StylePenalty(FcPattern* p)
+{
+    int score = 0;
+    if (IntOr(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN)
+        score += 1000;
+    score += std::abs(IntOr(p, FC_WIDTH, FC_WIDTH_NORMAL) - FC_WIDTH_NORMAL) * 2;
+    score += std::abs(IntOr(p, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
+    if (StringOr(p, FC_FONTFORMAT, 0, "") == "Type 1")
+        score += 5;
+    return score;
+}
+
+}  // namespace
+
+std::vector<FaceFile> FindFamilyFaces(std::string_view family)
+{
+    if (family.empty())
+        return {};
+    PatternPtr pattern(FcPatternCreate());
+    const std::string name(family);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                                          FC_SCALABLE, FC_FONTFORMAT, nullptr));
+    FontSetPtr set = List(pattern.get(), objects.get());
+    if (!set)
+        return {};
+
+    struct Candidate {
+        int penalty;
+        FaceFile file;
+    };
+    std::vector<Candidate> all;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        std::string path = StringOr(p, FC_FILE, 0, "");
+        if (path.empty())
+            continue;
+        FcBool scalable = FcTrue;
+        FcPatternGetBool(p, FC_SCALABLE, 0, &scalable);
+        all.push_back({StylePenalty(p), {path, IntOr(p, FC_INDEX, 0), scalable == FcTrue}});
+    }
+    if (all.empty())
+        return {};
+    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.penalty != b.penalty)
+            return a.penalty < b.penalty;
+        if (a.file.scalable != b.file.scalable)
+            return a.file.scalable;
+        if (a.file.path != b.file.path)
+            return a.file.path < b.file.path;
+        return a.file.index < b.file.index;
+    });
+    if (all.front().file.scalable)
+        return {all.front().file};
+    std::vector<FaceFile> strikes;
+    for (const Candidate& c : all)
+        if (!c.file.scalable && c.penalty == all.front().penalty)
+            strikes.push_back(c.file);
+    return strikes;
+}
+
+bool IsSongName(std::string_view gbk)
+{
+    return gbk == "\xCB\xCE\xCC\xE5" || gbk == "\xD0\xC2\xCB\xCE\xCC\xE5" ||
+           EqualsIgnoreCase(gbk, "SimSun") || EqualsIgnoreCase(gbk, "NSimSun");
+}
+
+const std::vector<std::string>& SongStandInFamilies()
+{
+    static const std::vector<std::string> families = {
+        "WenQuanYi Bitmap Song",  // hand-made Song strikes, mainland punctuation
+        "AR PL UMing CN",         // Ming outlines with strikes at 11-16 px
+        "Noto Serif CJK SC",      // nearly all of GBK
+        "Unifont",                // the rest
+    };
+    return families;
+}
+
+std::vector<std::string> ListInstalledFamilies()
+{
+    PatternPtr pattern(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
+    FontSetPtr set = List(pattern.get(), objects.get());
+    std::vector<std::string> names;
+    if (!set)
+        return names;
+    const auto rank = [](const std::string& lang) {
+        if (lang == "zh-cn")
+            return 0;
+        if (lang == "zh-sg")
+            return 1;
+        if (lang == "zh" || lang.rfind("zh-", 0) == 0)
+            return 2;
+        return 3;
+    };
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        struct Name {
+            int rank;
+            std::string text;
+        };
+        std::vector<Name> candidates;
+        for (int n = 0;; ++n) {
+            std::string family = StringOr(p, FC_FAMILY, n, "");
+            if (family.empty())
+                break;
+            candidates.push_back({rank(StringOr(p, FC_FAMILYLANG, n, "")), family});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Name& a, const Name& b) { return a.rank < b.rank; });
+        for (const Name& c : candidates) {
+            auto gbk = Utf8ToGbk(c.text);
+            if (gbk && !gbk->empty() && gbk->size() <= kMaxFaceNameBytes) {
+                names.push_back(c.text);
+                break;
+            }
+        }
+    }
+    bool standIn = false;
+    for (const std::string& family : SongStandInFamilies())
+        standIn = standIn || !FindFamilyFaces(family).empty();
+    if (standIn)
+        names.push_back("宋体");
+    std::sort(names.begin(), names.end(), LessIgnoreCase);
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const std::string& a, const std::string& b) {
+                                return EqualsIgnoreCase(a, b);
+                            }),
+                names.end());
+    return names;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,37 @@
+#pragma once
+// Finding installed faces through fontconfig, and the program's own stand-ins
+// for 宋体: fontconfig would hand out a sans face for that name, so it never
+// gets to resolve it. Names here are UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvane {
+
+struct FaceFile {
+    std::string path;
+    int index = 0;  // face of a collection (fontconfig's FC_INDEX)
+    bool scalable = true;
+};
+
+// The installed faces of a family, matched by any of its names (case and
+// blanks ignored, no substitution). One scalable face in the most regular
+// style, or every bitmap file of that style (each holds other strikes).
+// Empty when no such family is installed.
+std::vector<FaceFile> FindFamilyFaces(std::string_view family);
+
+// "宋体", "新宋体", "SimSun", "NSimSun" (GBK, Latin case ignored).
+bool IsSongName(std::string_view gbkName);
+
+// The stand-ins for 宋体, tried per character in this order.
+const std::vector<std::string>& SongStandInFamilies();
+
+// The family name a font chooser shows for each installed font: the Chinese
+// (zh-cn, else another zh) name, else the first one. Only names that have a
+// GBK form of at most 31 bytes, since a face name cannot hold others. "宋体"
+// is added when one of its stand-ins is installed. Sorted (Latin case
+// ignored), unique.
+std::vector<std::string> ListInstalledFamilies();
+
+}  // namespace zorvane
