@@ -263,6 +263,12 @@ private:
 
     QString settingsPath_;
     std::unique_ptr<zorvane::FontRasterizer> rasterizer_;
+
+public:
+    // The rasterizer every render uses; tests point its stand-ins at their fonts.
+    zorvane::FontRasterizer& rasterizer() { return *rasterizer_; }
+
+private:
     QString edit1Text_;      // the text of Edit1 as last accepted
     std::string edit1Gbk_;   // the same in GBK
     QString lastSaveName_;

@@ -66,6 +66,9 @@ class MainWindowTest : public QObject {
     {
         form_.reset();
         form_ = std::make_unique<TForm1>(Ini());
+        // 宋体 means the committed test font: no dot depends on the machine.
+        form_->rasterizer().SetStandInFiles({ZORVANE_TEST_DATA "/zorvane-test.bdf"});
+        form_->Edit1Change();
         form_->showMessage = [this](const QString& t) { messages_ << t; };
         form_->showError = [this](const QString& t) { errors_ << t; };
         form_->confirmOverwrite = [](const QStringList&) { return true; };
@@ -647,7 +650,12 @@ private Q_SLOTS:
         QCOMPARE(f.Image1->panel().pix(), 12);
         QCOMPARE(f.Image1->panel().dotsWidth(), 16 * 12);
         const QImage shot = f.Image1->grab().toImage();
-        QCOMPARE(shot.pixel(5 * 12 + 6, 4 * 12 + 5), qRgb(0, 255, 0));
+        // Every dot of the glyph shows in the new colours.
+        const zorvane::Bitmap& g = Slot(f, 0).glyph;
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                QCOMPARE(shot.pixel(x * 12 + 6, y * 12 + 5),
+                         g.IsLit(x, y) ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
         // No pixel size chosen, counts that are no numbers: 8 and 16.
         Option<QComboBox>(f, "lcdpixbox")->setCurrentIndex(-1);
         Option<QComboBox>(f, "digicountbox")->setEditText(QStringLiteral("x"));
