@@ -831,12 +831,10 @@ void TForm1::Button2Click()
     header.italic = fontSpec.italic != 0;
     header.bold = fontSpec.bold();
     header.underline = fontSpec.underline != 0;
-    const std::vector<std::string> lines = zorvane::EncodeGlyphs(glyphTable, glyphOptions, header);
     // Every line keeps its line break, as a saved file has it; the empty
     // line after the last break is not a line of its own.
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
+    std::string text = zorvane::EncodeGlyphsText(glyphTable, glyphOptions, header);
+    std::erase(text, '\r');
     Memo1->setPlainText(FromGbk(text));
 }
 
