@@ -257,6 +257,32 @@ private Q_SLOTS:
         QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral("/* (16 X 16 , 宋体 ) */")));
     }
 
+    // The scan options and eight affixes are taken at "生成字模"; postfix and
+    // the counts only when the main window becomes active.
+    void optionFieldsAreTakenAtTheirMoments()
+    {
+        TForm1& f = Shown();
+        f.FormActivate();
+        Type(f, QStringLiteral("A"));
+        Option<zorvane::OptionRadioGroup>(f, "mirrordot")->setItemIndex(1);
+        Option<QCheckBox>(f, "userdefinebox")->setChecked(true);
+        Option<QLineEdit>(f, "lineprefixbox")->setText(QStringLiteral(".db "));
+        Option<QLineEdit>(f, "postfixbox")->setText(QStringLiteral("!"));
+        Option<QComboBox>(f, "digicountbox")->setEditText(QStringLiteral("4"));
+        f.Button2Click();
+        QCOMPARE(f.glyphOptions.mirrordot, 1);
+        QCOMPARE(f.glyphOptions.affixes.lineprefix, std::string(".db "));
+        QCOMPARE(f.glyphOptions.affixes.postfix, std::string());
+        QCOMPARE(f.glyphOptions.digicount, 16);
+        QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral(";\"A\",0\n")));
+        f.FormActivate();
+        f.Button2Click();
+        QCOMPARE(f.glyphOptions.affixes.postfix, std::string("!"));
+        QCOMPARE(f.glyphOptions.digicount, 4);
+        QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral(";\"A\",0!\n")));
+        QCOMPARE(f.Memo1->toPlainText().count(QStringLiteral(".db ")), 4);  // 16 bytes, 4 a line
+    }
+
     void clearDataEmptiesEverything()
     {
         TForm1& f = Shown();
