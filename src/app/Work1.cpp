@@ -49,8 +49,6 @@ namespace {
 
 // The sizes the width and height boxes accept; the lists offer 3 to 256.
 constexpr int kMaxCharSize = 256;
-// The picture a new graphics-mode table starts with.
-const char* const kUnnamedPicture = "未命名文件";
 const char* const kTypingError = "对不起~可是您打错了:P";
 
 QString FromGbk(const std::string& gbk) { return QString::fromStdString(zorvane::GbkToUtf8(gbk)); }
@@ -164,6 +162,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     };
 
     BuildUi();
+    BuildGraphicsUi();
     LoadFormSettings();
     FormCreate();
 
@@ -727,6 +726,11 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Unsaved picture changes are offered for saving; Cancel keeps the window.
+    if (!ReleasePicture()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -1098,18 +1102,6 @@ void TForm1::ShiftGlyphs(int dx, int dy)
     Edit1Change();
 }
 
-void TForm1::ShiftPicture(int dx, int dy)
-{
-    zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
-    zorvane::Bitmap moved(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (moved.Contains(x + dx, y + dy))
-                moved.Set(x + dx, y + dy, picture.Get(x, y));
-    picture = std::move(moved);
-    RedrawPanel();
-}
-
 void TForm1::leftbuttonClick()
 {
     if (CharacterMode())
@@ -1154,89 +1146,9 @@ void TForm1::centerbuttonClick()
 // ---------------------------------------------------------------------------
 // Modes and picture files
 
-void TForm1::W1Click()
-{
-    W1->setChecked(true);
-    for (QAction* a : {C1, V1, X2})
-        a->setEnabled(false);
-    N3->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
-                                                      abutton, bbutton, ubutton, Edit1})
-        w->setEnabled(true);
-    shrinkbutton->setEnabled(false);
-    glyphTable.slots[0].xOffset = 0;
-    glyphTable.slots[0].yOffset = 0;
-    centerbutton->setEnabled(true);
-    GroupBox2->setEnabled(true);
-    Label11->hide();
-    Label6->hide();
-    Label3->show();
-    Label5->show();
-    txtbutton->show();
-    glyphTable.texts.clear();
-    Image1->resize(PanelBox(0, 0));
-    glyphTable.slots[0].glyph.Reset(0, 0);
-    BuildPanelGrid();
-    ResetPanelImage();
-    setWindowTitle(QStringLiteral("Zorvane-(字符模式)"));
-}
-
-void TForm1::G1Click()
-{
-    G1->setChecked(true);
-    SetEdit1Text(QString());
-    Label5->setText(QString());
-    for (QAction* a : {C1, V1, X2})
-        a->setEnabled(true);
-    N3->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
-                                                      abutton, bbutton, ubutton, Edit1})
-        w->setEnabled(false);
-    shrinkbutton->setEnabled(true);
-    GroupBox2->setEnabled(false);
-    Label11->show();
-    Label6->show();
-    Label3->hide();
-    Label5->hide();
-    txtbutton->hide();
-    glyphTable.texts.assign(1, zorvane::Gbk(kUnnamedPicture));
-    glyphTable.slots[0].glyph.Reset(0, 0);
-    glyphTable.slots[0].xOffset = 0;
-    glyphTable.slots[0].yOffset = 0;
-    centerbutton->setEnabled(false);
-    ResetPanelImage();
-    setWindowTitle(QStringLiteral("Zorvane-(图形模式)"));
-}
-
-void TForm1::savebuttonClick()
-{
-    // Saving the picture itself comes with the picture actions.
-    if (CharacterMode())
-        Button4Click();
-}
-
-void TForm1::delbuttonClick()
-{
-    if (CharacterMode()) {
-        Button1Click();
-        SetEdit1Text(QString());
-    }
-}
-
-// Picture actions, transforms and the library run arrive with their own
-// windows; the buttons and menu items are in place already.
-void TForm1::newbuttonClick() {}
-void TForm1::openbuttonClick() {}
-void TForm1::othesavebuttonClick() {}
+// Mode switches, picture files, mouse editing and transforms are in
+// Work1_graphics.cpp.
 void TForm1::txtbuttonClick() {}
-void TForm1::C1Click() {}
-void TForm1::V1Click() {}
-void TForm1::X2Click() {}
-void TForm1::leftup() {}
-void TForm1::rbuttonClick() {}
-void TForm1::hbuttonClick() {}
-void TForm1::vbuttonClick() {}
-void TForm1::shrinkbuttonClick() {}
 
 // ---------------------------------------------------------------------------
 // The panel
