@@ -32,12 +32,12 @@
 
 #include "app/About.h"
 #include "app/Icons.h"
-#include "app/TxtPlaceholder.h"
 #include "app/UpDown.h"
 #include "app/form_settings.h"
 #include "app/settings.h"
 #include "encode/layout.h"
 #include "encode/save.h"
+#include "library/Txt.h"
 #include "options/Dialog_opt.h"
 #include "options/option_settings.h"
 #include "render/gbk.h"
@@ -171,7 +171,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     Form2 = new TForm2(settingsPath_.toStdString(), this);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
-    Form6 = new TForm6(this);
+    Form6 = new TForm6(settingsPath_.toStdString(), this);
 
     ConnectHandlers();
     // Typing text is what the window is for.
@@ -1225,12 +1225,11 @@ void TForm1::delbuttonClick()
     }
 }
 
-// Picture actions, transforms and the library run arrive with their own
+// Picture actions and transforms arrive with their own
 // windows; the buttons and menu items are in place already.
 void TForm1::newbuttonClick() {}
 void TForm1::openbuttonClick() {}
 void TForm1::othesavebuttonClick() {}
-void TForm1::txtbuttonClick() {}
 void TForm1::C1Click() {}
 void TForm1::V1Click() {}
 void TForm1::X2Click() {}

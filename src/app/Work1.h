@@ -127,7 +127,14 @@ public:
     void C1Click();
     void V1Click();
     void X2Click();
+
+    // The font library (Work1_library.cpp). Copies the character-set tables
+    // into the library dialog's table folder; the program does this once at
+    // start-up.
+    void StageCharsetTables();
     void txtbuttonClick();
+    // A library run taking longer than this shows its progress.
+    int libraryProgressDelayMs = 500;
 
     // Transforms.
     void leftup();
