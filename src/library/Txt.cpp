@@ -338,16 +338,16 @@ void TForm6::SetMemoGbk(const std::string& gbk)
 {
     memoGbk_ = gbk;
     txtmemo->setPlainText(QString::fromStdString(zorvane::GbkToUtf8(gbk)));
-    txtmemo->document()->setModified(false);
+    memoShown_ = txtmemo->document()->toRawText();
 }
 
 zorvane::Result<std::string> TForm6::LibraryText() const
 {
     // Bytes that form no GBK character (a lone lead byte) show as U+FFFD and
     // would not survive the way back; unedited text needs no way back.
-    if (!txtmemo->document()->isModified())
-        return zorvane::JoinTextLines(memoGbk_);
     QString text = txtmemo->document()->toRawText();
+    if (text == memoShown_)
+        return zorvane::JoinTextLines(memoGbk_);
     text.remove(QChar::ParagraphSeparator);
     text.remove(QChar::LineSeparator);
     text.remove(QLatin1Char('\n'));

@@ -98,7 +98,9 @@ private:
     void LoadTable(zorvane::CharsetTable table);
 
     std::string settingsPath_;
-    // The GBK bytes txtmemo was last filled with; used while it is unedited.
+    // The GBK bytes txtmemo was last filled with and the text that showed
+    // them; the bytes are used while txtmemo still shows that text.
     std::string memoGbk_;
+    QString memoShown_;
     bool saveFailureReported_ = false;
 };
