@@ -148,7 +148,6 @@ void TForm6::BuildUi()
     QFont italic = Label2->font();
     italic.setItalic(true);
     Label2->setFont(italic);
-    Label2->setWordWrap(true);
 
     GroupBox1 = new QGroupBox(QStringLiteral("输出文件"), this);
     named(GroupBox1, "GroupBox1");
@@ -160,6 +159,8 @@ void TForm6::BuildUi()
     named(progbox, "progbox",
           "二进制的字库文件可以在您的程序中使用，通过在程序中计算文字偏移量来得到点阵数据");
     auto* files = new QVBoxLayout(GroupBox1);
+    files->setContentsMargins(8, 2, 8, 4);
+    files->setSpacing(2);
     files->addWidget(optbox);
     files->addWidget(indexbox);
     files->addWidget(progbox);
@@ -171,6 +172,8 @@ void TForm6::BuildUi()
     RadioButton2 = new QRadioButton(QStringLiteral("保持原始顺序"), GroupBox2);
     named(RadioButton2, "RadioButton2");
     auto* order = new QVBoxLayout(GroupBox2);
+    order->setContentsMargins(8, 2, 8, 4);
+    order->setSpacing(2);
     order->addWidget(sortradio);
     order->addWidget(RadioButton2);
     order->addStretch(1);
@@ -188,8 +191,7 @@ void TForm6::BuildUi()
     auto* textButtons = new QHBoxLayout;
     textButtons->addWidget(browbutton);
     textButtons->addWidget(Button1);
-    textButtons->addSpacing(8);
-    textButtons->addWidget(Label2, 1);
+    textButtons->addStretch(1);
 
     auto* options = new QHBoxLayout;
     options->addWidget(GroupBox1, 3);
@@ -206,6 +208,7 @@ void TForm6::BuildUi()
     layout->addWidget(txtmemo, 1);
     layout->addLayout(textButtons);
     layout->addLayout(options);
+    layout->addWidget(Label2);
     layout->addLayout(bottom);
 }
 

@@ -201,6 +201,19 @@ private Q_SLOTS:
         QCOMPARE(g.Form6->pos(), QPoint(300, 200));
     }
 
+    void unwritableSettingsAreReportedOnce()
+    {
+        // A settings path below a plain file cannot be written, even by root.
+        WriteAll(Path("file"), "");
+        TForm6 d(Path("file/zorvane.INI").toStdString());
+        QStringList reports;
+        d.reportSaveFailure = [&](const QString& t) { reports << t; };
+        d.FormDeactivate();
+        d.FormDeactivate();
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(reports[0].contains(Path("file/zorvane.INI")));
+    }
+
     // Filter and sort through the binary index file, which is the library's
     // characters joined.
     void filterAndSort_data()
