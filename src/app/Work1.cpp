@@ -42,6 +42,7 @@
 #include "options/option_settings.h"
 #include "render/gbk.h"
 #include "view/Dialog_new.h"
+#include "view/DotTip.h"
 #include "view/LcdPanel.h"
 
 
@@ -217,6 +218,7 @@ void TForm1::BuildUi()
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1 = new LcdPanel(glyphTable);
     Image1->setObjectName("Image1");
+    new DotTip(Image1, [this](int x, int y) { return DescribeDot(x, y); });
     ScrollBox1->setWidget(Image1);
     panelLayout->addWidget(ScrollBox1);
     column->addWidget(Panel1, 1);
