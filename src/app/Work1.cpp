@@ -42,6 +42,7 @@
 #include "options/option_settings.h"
 #include "render/gbk.h"
 #include "view/Dialog_new.h"
+#include "view/DotTip.h"
 #include "view/LcdPanel.h"
 
 
@@ -217,6 +218,7 @@ void TForm1::BuildUi()
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1 = new LcdPanel(glyphTable);
     Image1->setObjectName("Image1");
+    new DotTip(Image1, [this](int x, int y) { return DescribeDot(x, y); });
     ScrollBox1->setWidget(Image1);
     panelLayout->addWidget(ScrollBox1);
     column->addWidget(Panel1, 1);
@@ -831,12 +833,10 @@ void TForm1::Button2Click()
     header.italic = fontSpec.italic != 0;
     header.bold = fontSpec.bold();
     header.underline = fontSpec.underline != 0;
-    const std::vector<std::string> lines = zorvane::EncodeGlyphs(glyphTable, glyphOptions, header);
     // Every line keeps its line break, as a saved file has it; the empty
     // line after the last break is not a line of its own.
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
+    std::string text = zorvane::EncodeGlyphsText(glyphTable, glyphOptions, header);
+    std::erase(text, '\r');
     Memo1->setPlainText(FromGbk(text));
 }
 

@@ -150,6 +150,9 @@ public:
 
     bool CharacterMode() const;
     bool GraphicsMode() const { return !CharacterMode(); }
+    // The tooltip over panel pixel (x, y): the dot's glyph, column, row, byte
+    // and bit under the options dialog's current scan options.
+    QString DescribeDot(int x, int y) const;
     const QString& settingsPath() const { return settingsPath_; }
 
     // Menus and their items.
