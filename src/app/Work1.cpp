@@ -32,16 +32,17 @@
 
 #include "app/About.h"
 #include "app/Icons.h"
-#include "app/TxtPlaceholder.h"
 #include "app/UpDown.h"
 #include "app/form_settings.h"
 #include "app/settings.h"
 #include "encode/layout.h"
 #include "encode/save.h"
+#include "library/Txt.h"
 #include "options/Dialog_opt.h"
 #include "options/option_settings.h"
 #include "render/gbk.h"
 #include "view/Dialog_new.h"
+#include "view/DotTip.h"
 #include "view/LcdPanel.h"
 
 
@@ -170,7 +171,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     Form2 = new TForm2(settingsPath_.toStdString(), this);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
-    Form6 = new TForm6(this);
+    Form6 = new TForm6(settingsPath_.toStdString(), this);
 
     ConnectHandlers();
     // Typing text is what the window is for.
@@ -216,6 +217,7 @@ void TForm1::BuildUi()
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1 = new LcdPanel(glyphTable);
     Image1->setObjectName("Image1");
+    new DotTip(Image1, [this](int x, int y) { return DescribeDot(x, y); });
     ScrollBox1->setWidget(Image1);
     panelLayout->addWidget(ScrollBox1);
     column->addWidget(Panel1, 1);
@@ -1148,7 +1150,6 @@ void TForm1::centerbuttonClick()
 
 // Mode switches, picture files, mouse editing and transforms are in
 // Work1_graphics.cpp.
-void TForm1::txtbuttonClick() {}
 
 // ---------------------------------------------------------------------------
 // The panel

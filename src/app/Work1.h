@@ -146,7 +146,14 @@ public:
     void C1Click();
     void V1Click();
     void X2Click();
+
+    // The font library (Work1_library.cpp). Copies the character-set tables
+    // into the library dialog's table folder; the program does this once at
+    // start-up.
+    void StageCharsetTables();
     void txtbuttonClick();
+    // A library run taking longer than this shows its progress.
+    int libraryProgressDelayMs = 500;
 
     // Transforms.
     void leftup();
@@ -168,6 +175,9 @@ public:
 
     bool CharacterMode() const;
     bool GraphicsMode() const { return !CharacterMode(); }
+    // The tooltip over panel pixel (x, y): the dot's glyph, column, row, byte
+    // and bit under the options dialog's current scan options.
+    QString DescribeDot(int x, int y) const;
     const QString& settingsPath() const { return settingsPath_; }
 
     // Menus and their items.

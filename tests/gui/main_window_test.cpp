@@ -283,6 +283,25 @@ private Q_SLOTS:
         QCOMPARE(f.Memo1->toPlainText().count(QStringLiteral(".db ")), 4);  // 16 bytes, 4 a line
     }
 
+    // Hovering a dot tells where it lands; the tip follows the dialog's
+    // current scan mode without any other change to the window.
+    void dotInspectorNamesByteAndBit()
+    {
+        TForm1& f = Shown();
+        f.FormActivate();
+        Type(f, QStringLiteral("A中"));
+        const int p = f.Image1->panel().pix();
+        // Dot (3, 2) of glyph 1 (中, after the 8-wide A): 逐列式, 16 rows = 2 bytes a column.
+        const QString tip = f.DescribeDot((8 + 3) * p + 1, 2 * p + 1);
+        QVERIFY2(tip.startsWith(QStringLiteral("\"中\" (1)\n列 3, 行 2")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("第 6 字节 (共 32), 位 0x20")), qPrintable(tip));
+        Option<zorvane::OptionRadioGroup>(f, "changeorder")->setItemIndex(1);  // 逐行式
+        Option<zorvane::OptionRadioGroup>(f, "orderdot")->setItemIndex(0);     // low bit first
+        QVERIFY(f.DescribeDot((8 + 3) * p + 1, 2 * p + 1).contains(QStringLiteral("第 4 字节 (共 32), 位 0x08")));
+        QVERIFY(f.DescribeDot(f.Image1->panel().dotsWidth() + 2, 1).isEmpty());
+        QVERIFY(f.Memo1->toPlainText().isEmpty());
+    }
+
     void clearDataEmptiesEverything()
     {
         TForm1& f = Shown();
