@@ -912,36 +912,17 @@ void TForm1::fontboxChange()
     Edit1Change();
 }
 
-void TForm1::widthboxChange()
-{
-    const bool ok = [&] {
-        if (scalbox->isChecked()) {
-            const QSignalBlocker blocker(heightbox);
-            heightbox->setEditText(widthbox->currentText());
-        }
-        const std::optional<int> h = CharSize(heightbox->currentText());
-        if (!h)
-            return false;
-        fontSpec.height = *h;
-        const std::optional<int> w = CharSize(widthbox->currentText());
-        if (!w)
-            return false;
-        fontSpec.width = *w / 2;
-        Label5->setText(QStringLiteral("%1 X %2").arg(*w / 2).arg(heightbox->currentText()));
-        return true;
-    }();
-    if (!ok)
-        showMessage(QString::fromUtf8(kTypingError));
-    Edit1Change();
-    UpdateLabel8();
-}
+void TForm1::widthboxChange() { SizeBoxChanged(widthbox, heightbox); }
 
-void TForm1::heightboxChange()
+void TForm1::heightboxChange() { SizeBoxChanged(heightbox, widthbox); }
+
+void TForm1::SizeBoxChanged(QComboBox* typed, QComboBox* follower)
 {
+    // The FontSpec fields set before a failed conversion keep their new values.
     const bool ok = [&] {
         if (scalbox->isChecked()) {
-            const QSignalBlocker blocker(widthbox);
-            widthbox->setEditText(heightbox->currentText());
+            const QSignalBlocker blocker(follower);
+            follower->setEditText(typed->currentText());
         }
         const std::optional<int> h = CharSize(heightbox->currentText());
         if (!h)

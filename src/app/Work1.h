@@ -288,6 +288,8 @@ private:
     void Edit1TextEdited(const QString& text);
     void SetEdit1Text(const QString& text);
     void ReadMargins();
+    // widthboxChange and heightboxChange: the typed box leads, the other follows.
+    void SizeBoxChanged(QComboBox* typed, QComboBox* follower);
     void UpdateLabel8();
     void UpdateLabel12(const QString& heightText);
     void ShiftGlyphs(int dx, int dy);
