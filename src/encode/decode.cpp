@@ -168,7 +168,13 @@ Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                 glyphs.emplace_back();
                 sized.push_back(false);
             }
-            glyphs.back().glyph = Bitmap(w, h);
+            // No glyph or picture is larger; the dots are only allocated
+            // once the bytes are there to fill them.
+            if (w > kMaxPictureSide || h > kMaxPictureSide)
+                return Status::Fail("line " + std::to_string(i + 1) + ": a header line of " +
+                                    std::to_string(w) + " X " + std::to_string(h) +
+                                    " dots; glyphs are at most " + std::to_string(kMaxPictureSide) +
+                                    " X " + std::to_string(kMaxPictureSide));
             const std::size_t want = ScanByteCount(w, h, options.changeorder);
             if (glyphs.back().bytes.size() != want)
                 return Status::Fail("line " + std::to_string(i + 1) + ": " +
@@ -176,6 +182,7 @@ Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                                     std::to_string(glyphs.back().bytes.size()) +
                                     " bytes, its header says " + std::to_string(w) + " X " +
                                     std::to_string(h) + " (" + std::to_string(want) + " bytes)");
+            glyphs.back().glyph = Bitmap(w, h);
             sized.back() = true;
             continue;
         }

@@ -42,8 +42,9 @@ void ForEachDotGroup(int width, int height, int changeorder, F&& f)
 {
     if (width <= 0 || height <= 0)
         return;
-    const int colGroups = (height + 7) / 8;  // bytes per column
-    const int rowGroups = (width + 7) / 8;   // bytes per row
+    // Rounded up in 64 bits: height + 7 overflows int near INT_MAX.
+    const int colGroups = static_cast<int>((static_cast<long long>(height) + 7) / 8);  // bytes per column
+    const int rowGroups = static_cast<int>((static_cast<long long>(width) + 7) / 8);   // bytes per row
     std::size_t b = 0;
     switch (changeorder) {
     case kColumnWise:
