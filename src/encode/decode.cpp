@@ -1,5 +1,6 @@
 #include "encode/decode.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "encode/layout.h"
@@ -76,24 +77,46 @@ struct DataLine {
     long number = -1;
 };
 
-// statprefix + text + statpostfix + number + postfix.
-bool ParseComment(std::string_view s, const Affixes& a, DataLine& line)
+// Where a comment would end: the postfix and the digits before it are the
+// same whichever value the line's values stop at, so they are found once
+// per line, not once per value (a long line would take quadratic time).
+struct CommentEnd {
+    bool postfix = false;         // the line ends with the postfix
+    std::size_t postfixAt = 0;    // where it starts
+    std::size_t digitsAt = 0;     // start of the run of digits before it
+};
+
+CommentEnd FindCommentEnd(std::string_view line, const Affixes& a)
 {
-    if (!Eat(s, a.statprefix) || s.size() < a.postfix.size() ||
-        s.substr(s.size() - a.postfix.size()) != a.postfix)
+    CommentEnd e;
+    if (line.size() < a.postfix.size() || line.substr(line.size() - a.postfix.size()) != a.postfix)
+        return e;
+    e.postfix = true;
+    e.postfixAt = line.size() - a.postfix.size();
+    e.digitsAt = e.postfixAt;
+    while (e.digitsAt > 0 && line[e.digitsAt - 1] >= '0' && line[e.digitsAt - 1] <= '9')
+        --e.digitsAt;
+    return e;
+}
+
+// statprefix + text + statpostfix + number + postfix, from offset `at` of
+// the line to its end.
+bool ParseComment(std::string_view lineText, std::size_t at, const CommentEnd& end, const Affixes& a,
+                  DataLine& line)
+{
+    std::string_view s = lineText.substr(at);
+    if (!Eat(s, a.statprefix) || !end.postfix)
         return false;
-    s.remove_suffix(a.postfix.size());
-    std::size_t digits = 0;
-    while (digits < s.size() && s[s.size() - 1 - digits] >= '0' && s[s.size() - 1 - digits] <= '9')
-        ++digits;
-    if (digits == 0)
+    const std::size_t textAt = lineText.size() - s.size();
+    if (end.postfixAt < textAt)
         return false;
-    std::from_chars(s.data() + s.size() - digits, s.data() + s.size(), line.number);
-    s.remove_suffix(digits);
-    if (s.size() < a.statpostfix.size() || s.substr(s.size() - a.statpostfix.size()) != a.statpostfix)
+    // The digits of the number, within what follows the comment prefix.
+    const std::size_t digitsAt = std::max(end.digitsAt, textAt);
+    if (digitsAt == end.postfixAt || digitsAt - textAt < a.statpostfix.size() ||
+        lineText.substr(digitsAt - a.statpostfix.size(), a.statpostfix.size()) != a.statpostfix)
         return false;
-    s.remove_suffix(a.statpostfix.size());
-    line.text = std::string(s);
+    std::from_chars(lineText.data() + digitsAt, lineText.data() + end.postfixAt, line.number);
+    line.text = std::string(lineText.substr(textAt, digitsAt - a.statpostfix.size() - textAt));
     line.hasComment = true;
     return true;
 }
@@ -101,6 +124,8 @@ bool ParseComment(std::string_view s, const Affixes& a, DataLine& line)
 bool ParseDataLine(std::string_view s, const GlyphDataOptions& o, DataLine& line)
 {
     const Affixes& a = o.affixes;
+    const std::string_view lineText = s;
+    const CommentEnd end = FindCommentEnd(lineText, a);
     const std::string_view trimmed =
         std::string_view(a.numpostfix).substr(0, a.numpostfix.size() - LastGbkCharLength(a.numpostfix));
     if (!Eat(s, a.lineprefix))
@@ -113,7 +138,7 @@ bool ParseDataLine(std::string_view s, const GlyphDataOptions& o, DataLine& line
         // The last value of a line carries the suffix less its last character.
         std::string_view rest = s;
         if (Eat(rest, trimmed) && Eat(rest, a.linepostfix) &&
-            (rest.empty() || ParseComment(rest, a, line)))
+            (rest.empty() || ParseComment(lineText, lineText.size() - rest.size(), end, a, line)))
             return true;
         // Values follow one another through the suffix, or directly without one.
         if (!a.numpostfix.empty() && !Eat(s, a.numpostfix))

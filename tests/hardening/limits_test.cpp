@@ -325,6 +325,33 @@ TEST(DecodeLimits, HeaderLinesOfHugeGlyphsAreRefusedBeforeAllocating)
     EXPECT_EQ((*wide)[0].glyph.width(), 4096);
 }
 
+// A line is read in time proportional to its length: with these affixes
+// every value may be where the line ends, and the comment's end (a long run
+// of digits here) used to be looked for again after each one.
+TEST(DecodeLimits, ALongLineIsReadInOnePass)
+{
+    GlyphDataOptions o;
+    o.affixes.statprefix.clear();
+    o.affixes.numpostfix = ",";
+    o.affixes.linepostfix.clear();
+    std::string line = "DB ";
+    for (int i = 0; i < 300000; ++i)
+        line += "5A,";
+    line += std::string(300000, '7');
+    auto decoded = DecodeGlyphText(line + "\r\n", o, DecodeSizes{});
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_NE(decoded.message().find("line 1 starts like a data line"), std::string::npos) << decoded.message();
+
+    // A line that ends in a comment is still read to its end.
+    o.affixes.statprefix = "\"";
+    decoded = DecodeGlyphText("DB 5A,A5\"Z\",3\r\n", o, DecodeSizes{2, 8, std::pair{2, 8}});
+    ASSERT_TRUE(decoded.ok()) << decoded.message();
+    ASSERT_EQ(decoded->size(), 1u);
+    EXPECT_EQ((*decoded)[0].bytes, (std::vector<std::uint8_t>{0x5A, 0xA5}));
+    EXPECT_EQ((*decoded)[0].text, "Z");
+    EXPECT_EQ((*decoded)[0].number, 3);
+}
+
 // ---------------------------------------------------------------------------
 // Settings values out of range take their defaults.
 
