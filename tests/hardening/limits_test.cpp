@@ -205,6 +205,39 @@ TEST(PictureLimits, TheLargestPictureIsPreviewedWhole)
 // ---------------------------------------------------------------------------
 // Glyph sizes: 0..256 plus margins, whatever the FontSpec says.
 
+// The command line takes the sizes the controls offer, and nothing past them.
+TEST(GlyphLimits, CommandLineSizesStopAtTheirBounds)
+{
+    struct Row {
+        const char* option;
+        std::vector<const char*> accepted;
+        std::vector<const char*> refused;
+    };
+    const Row rows[] = {
+        {"--width", {"0", "256", "+8"}, {"-1", "257", "99999999999999999999", " 8", "8 ", "0x10", ""}},
+        {"--height", {"0", "256"}, {"-1", "257", "-99999999999999999999", "16.0"}},
+        {"--lock", {"0,0", "256,256"}, {"257,1", "1,-1", "1", "1,2,3", "1,", ",1"}},
+        {"--margins", {"-512,-512,512,512"}, {"0,0,0,-513", "513,0,0,0", "0,0,0", "0,0,0,0,0"}},
+        {"--offset", {"-4096,4096"}, {"4097,0", "0,-4097"}},
+        {"--digicount", {"1", "1000000"}, {"0", "1000001", "-5"}},
+        {"--indexcount", {"1", "1000000"}, {"0", "1000001"}},
+    };
+    const std::string font = "--font-file=" + kTestFont;
+    for (const Row& r : rows) {
+        for (const char* v : r.accepted) {
+            std::string err;
+            EXPECT_EQ(RunCli({"glyphs", font, std::string(r.option) + "=" + v, "A"}, &err), 0)
+                << r.option << " " << v << ": " << err;
+        }
+        for (const char* v : r.refused) {
+            std::string err;
+            EXPECT_EQ(RunCli({"glyphs", font, std::string(r.option) + "=" + v, "A"}, &err), 2)
+                << r.option << " \"" << v << "\"";
+            EXPECT_NE(err.find(std::string(r.option) + ": \"" + v + "\" is not"), std::string::npos) << err;
+        }
+    }
+}
+
 TEST(GlyphLimits, GlyphSizeNeverOverflows)
 {
     FontSpec font;
