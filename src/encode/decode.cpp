@@ -168,10 +168,25 @@ std::string Describe(const DecodedGlyph& g, std::size_t k)
 
 }  // namespace
 
+namespace {
+
+// An unknown scan mode has no bytes for any size: every header line or index
+// character would then pass for a glyph of any size, and allocate it.
+Status CheckScanMode(int changeorder)
+{
+    if (changeorder < kColumnWise || changeorder > kRowColumnWise)
+        return Status::Fail("scan mode " + std::to_string(changeorder) + " is not one of 0 to 3");
+    return Status::Ok();
+}
+
+}  // namespace
+
 Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                                                   const GlyphDataOptions& options,
                                                   const DecodeSizes& sizes)
 {
+    if (Status s = CheckScanMode(options.changeorder); !s)
+        return s;
     const std::vector<std::string> lines = SplitCrLfLines(text);
     std::vector<DecodedGlyph> glyphs;
     std::vector<bool> sized;
@@ -257,6 +272,8 @@ Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
                                                       const ScanOptions& scan,
                                                       const DecodeSizes& sizes)
 {
+    if (Status s = CheckScanMode(scan.changeorder); !s)
+        return s;
     if (data.size() < 2 || data.substr(data.size() - 2) != "\r\n")
         return Status::Fail("a binary library ends with CR LF, this data does not");
     data.remove_suffix(2);

@@ -358,6 +358,28 @@ TEST(DecodeLimits, HeaderLinesOfHugeGlyphsAreRefusedBeforeAllocating)
     EXPECT_EQ((*wide)[0].glyph.width(), 4096);
 }
 
+// Found by the layout fuzz target: an unknown scan mode has no bytes for any
+// size, so every index character passed for a 4096 x 4096 record and was
+// allocated (over 2 GB for a short index line).
+TEST(DecodeLimits, UnknownScanModesAreRefusedBeforeAnyGlyph)
+{
+    const std::string index(64, 'M');
+    const DecodeSizes sizes{4096, 4096, std::pair{4096, 4096}};
+    for (int mode : {-1, 4, INT_MAX}) {
+        auto records = DecodeBinaryLibrary("\r\n", &index, ScanOptions{mode, 1, 0}, sizes);
+        ASSERT_FALSE(records.ok()) << mode;
+        EXPECT_EQ(records.message(), "scan mode " + std::to_string(mode) + " is not one of 0 to 3");
+        GlyphDataOptions o;
+        o.changeorder = mode;
+        std::string headers;
+        for (int i = 0; i < 64; ++i)
+            headers += "/* (4096 X 4096 ) */\r\n";
+        auto glyphs = DecodeGlyphText(headers, o, sizes);
+        ASSERT_FALSE(glyphs.ok()) << mode;
+        EXPECT_EQ(glyphs.message(), records.message());
+    }
+}
+
 // A line is read in time proportional to its length: with these affixes
 // every value may be where the line ends, and the comment's end (a long run
 // of digits here) used to be looked for again after each one.
