@@ -111,6 +111,8 @@ void BM_LibraryGb2312(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
     const bool binary = state.range(1) != 0;
+    // Cold: every run renders from the font again, as the first run does.
+    const bool cold = state.range(2) != 0;
     const FontFile* font = StandIn();
     if (!font) {
         state.SkipWithError("no 宋体 stand-in font (AR PL UMing CN) is installed");
@@ -135,6 +137,8 @@ void BM_LibraryGb2312(benchmark::State& state)
     std::size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (cold)
+            rasterizer.ClearGlyphCache();
         LibraryFiles files;
         const LibraryOutcome outcome = BuildLibrary(request, *table, hooks, files);
         if (!outcome.ok()) {
@@ -193,12 +197,19 @@ void BM_BareFreeTypeGb2312(benchmark::State& state)
 // only grows over the process's life.
 BENCHMARK(BM_BareFreeTypeGb2312)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryGb2312)
-    ->ArgNames({"size", "binary"})
-    ->Args({16, 1})
-    ->Args({16, 0})
-    ->Args({64, 1})
-    ->Args({64, 0})
+    ->ArgNames({"size", "binary", "cold"})
+    ->Args({16, 1, 0})
+    ->Args({16, 1, 1})
+    ->Args({16, 0, 0})
+    ->Args({16, 0, 1})
+    ->Args({64, 1, 0})
+    ->Args({64, 1, 1})
+    ->Args({64, 0, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryGb2312)->ArgNames({"size", "binary"})->Args({256, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryGb2312)
+    ->ArgNames({"size", "binary", "cold"})
+    ->Args({256, 0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,7 +68,7 @@ void RenderAndEncode(benchmark::State& state, bool cold, bool encode = true)
             return;
         }
         if (encode)
-            lines += EncodeGlyphs(*table, options, header).size();
+            lines += EncodeGlyphsText(*table, options, header).size();
     }
     benchmark::DoNotOptimize(lines);
     state.counters["glyphs/s"] =

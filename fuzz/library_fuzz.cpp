@@ -15,6 +15,7 @@
 #include "library/library_encode.h"
 #include "library/library_run.h"
 #include "library/library_text.h"
+#include "library/txt_files.h"
 #include "render/font_rasterizer.h"
 #include "render/gbk.h"
 #include "render/glyph_table.h"
@@ -90,6 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Check(text.message().rfind(textPath + ": ", 0) == 0, "the message does not name the text file");
     }
+    // The library window shows the file with its lines; joined, they are
+    // the text a run gets.
+    auto shown = ReadLibraryTextLines(textPath);
+    Check(shown.ok() == text.ok(), "the text area and the run disagree on the file");
+    if (shown)
+        Check(JoinTextLines(*shown) == *text, "the text area's lines are not the run's text");
     auto lines = ReadTableLines(tablePath);
     Check(lines.ok(), "a table file that exists cannot be read");
     std::string table;

@@ -1,5 +1,5 @@
-// Fuzz target of the settings file as the windows read it: the input is the
-// whole file. Every value read must be one the window can show, and saving a
+// Fuzz target of the settings file as the three windows read it: the input
+// is the whole file. Every value read must be one the window can show, and saving a
 // section must give back what was read, leaving the other sections alone.
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/form_settings.h"
 #include "app/settings.h"
 #include "fuzz/fuzz_util.h"
+#include "library/txt_settings.h"
 #include "options/option_settings.h"
 
 namespace {
@@ -49,13 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zorvane::OptionSettings options = zorvane::LoadOptionSettings(path);
     CheckRanges(options);
     const zorvane::FormSettings form = zorvane::LoadFormSettings(path);
-    {
-        // What the library window reads goes through the same store.
-        const zorvane::SettingsStore store(path);
-        (void)store.GetInt("TXT", "TOP", 193);
-        (void)store.GetBool("TXT", "过滤", false);
-        (void)store.GetString("TXT", "", "");
-    }
+    const zorvane::TxtSettings txt = zorvane::LoadTxtSettings(path);
 
     // The options window saves its section: it reads back the same, and the
     // main window's section is untouched.
@@ -64,13 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(SameOptions(zorvane::LoadOptionSettings(copy), options), "the options do not read back");
     Check(zorvane::LoadFormSettings(copy) == form, "saving the options changed section Form");
 
+    Check(zorvane::LoadTxtSettings(copy) == txt, "saving the options changed section TXT");
+
     Check(zorvane::SaveFormSettings(copy, form).ok(), "saving section Form failed");
     Check(zorvane::LoadFormSettings(copy) == form, "section Form does not read back");
     Check(SameOptions(zorvane::LoadOptionSettings(copy), options), "saving section Form changed the options");
+
+    Check(zorvane::SaveTxtSettings(copy, txt).ok(), "saving section TXT failed");
+    Check(zorvane::LoadTxtSettings(copy) == txt, "section TXT does not read back");
+    Check(zorvane::LoadFormSettings(copy) == form, "saving section TXT changed section Form");
 
     // A store saved untouched keeps every value.
     Check(zorvane::SettingsStore(copy).Save().ok(), "saving the store failed");
     Check(SameOptions(zorvane::LoadOptionSettings(copy), options), "a plain save changed the options");
     Check(zorvane::LoadFormSettings(copy) == form, "a plain save changed section Form");
+    Check(zorvane::LoadTxtSettings(copy) == txt, "a plain save changed section TXT");
     return 0;
 }

@@ -32,16 +32,17 @@
 
 #include "app/About.h"
 #include "app/Icons.h"
-#include "app/TxtPlaceholder.h"
 #include "app/UpDown.h"
 #include "app/form_settings.h"
 #include "app/settings.h"
 #include "encode/layout.h"
 #include "encode/save.h"
+#include "library/Txt.h"
 #include "options/Dialog_opt.h"
 #include "options/option_settings.h"
 #include "render/gbk.h"
 #include "view/Dialog_new.h"
+#include "view/DotTip.h"
 #include "view/LcdPanel.h"
 
 
@@ -49,8 +50,6 @@ namespace {
 
 // The sizes the width and height boxes accept; the lists offer 3 to 256.
 constexpr int kMaxCharSize = 256;
-// The picture a new graphics-mode table starts with.
-const char* const kUnnamedPicture = "未命名文件";
 const char* const kTypingError = "对不起~可是您打错了:P";
 
 QString FromGbk(const std::string& gbk) { return QString::fromStdString(zorvane::GbkToUtf8(gbk)); }
@@ -164,6 +163,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     };
 
     BuildUi();
+    BuildGraphicsUi();
     LoadFormSettings();
     FormCreate();
 
@@ -171,7 +171,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     Form2 = new TForm2(settingsPath_.toStdString(), this);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
-    Form6 = new TForm6(this);
+    Form6 = new TForm6(settingsPath_.toStdString(), this);
 
     ConnectHandlers();
     // Typing text is what the window is for.
@@ -217,6 +217,7 @@ void TForm1::BuildUi()
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1 = new LcdPanel(glyphTable);
     Image1->setObjectName("Image1");
+    new DotTip(Image1, [this](int x, int y) { return DescribeDot(x, y); });
     ScrollBox1->setWidget(Image1);
     panelLayout->addWidget(ScrollBox1);
     column->addWidget(Panel1, 1);
@@ -727,6 +728,11 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Unsaved picture changes are offered for saving; Cancel keeps the window.
+    if (!ReleasePicture()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -831,12 +837,10 @@ void TForm1::Button2Click()
     header.italic = fontSpec.italic != 0;
     header.bold = fontSpec.bold();
     header.underline = fontSpec.underline != 0;
-    const std::vector<std::string> lines = zorvane::EncodeGlyphs(glyphTable, glyphOptions, header);
     // Every line keeps its line break, as a saved file has it; the empty
     // line after the last break is not a line of its own.
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
+    std::string text = zorvane::EncodeGlyphsText(glyphTable, glyphOptions, header);
+    std::erase(text, '\r');
     Memo1->setPlainText(FromGbk(text));
 }
 
@@ -1100,18 +1104,6 @@ void TForm1::ShiftGlyphs(int dx, int dy)
     Edit1Change();
 }
 
-void TForm1::ShiftPicture(int dx, int dy)
-{
-    zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
-    zorvane::Bitmap moved(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (moved.Contains(x + dx, y + dy))
-                moved.Set(x + dx, y + dy, picture.Get(x, y));
-    picture = std::move(moved);
-    RedrawPanel();
-}
-
 void TForm1::leftbuttonClick()
 {
     if (CharacterMode())
@@ -1156,89 +1148,8 @@ void TForm1::centerbuttonClick()
 // ---------------------------------------------------------------------------
 // Modes and picture files
 
-void TForm1::W1Click()
-{
-    W1->setChecked(true);
-    for (QAction* a : {C1, V1, X2})
-        a->setEnabled(false);
-    N3->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
-                                                      abutton, bbutton, ubutton, Edit1})
-        w->setEnabled(true);
-    shrinkbutton->setEnabled(false);
-    glyphTable.slots[0].xOffset = 0;
-    glyphTable.slots[0].yOffset = 0;
-    centerbutton->setEnabled(true);
-    GroupBox2->setEnabled(true);
-    Label11->hide();
-    Label6->hide();
-    Label3->show();
-    Label5->show();
-    txtbutton->show();
-    glyphTable.texts.clear();
-    Image1->resize(PanelBox(0, 0));
-    glyphTable.slots[0].glyph.Reset(0, 0);
-    BuildPanelGrid();
-    ResetPanelImage();
-    setWindowTitle(QStringLiteral("Zorvane-(字符模式)"));
-}
-
-void TForm1::G1Click()
-{
-    G1->setChecked(true);
-    SetEdit1Text(QString());
-    Label5->setText(QString());
-    for (QAction* a : {C1, V1, X2})
-        a->setEnabled(true);
-    N3->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
-                                                      abutton, bbutton, ubutton, Edit1})
-        w->setEnabled(false);
-    shrinkbutton->setEnabled(true);
-    GroupBox2->setEnabled(false);
-    Label11->show();
-    Label6->show();
-    Label3->hide();
-    Label5->hide();
-    txtbutton->hide();
-    glyphTable.texts.assign(1, zorvane::Gbk(kUnnamedPicture));
-    glyphTable.slots[0].glyph.Reset(0, 0);
-    glyphTable.slots[0].xOffset = 0;
-    glyphTable.slots[0].yOffset = 0;
-    centerbutton->setEnabled(false);
-    ResetPanelImage();
-    setWindowTitle(QStringLiteral("Zorvane-(图形模式)"));
-}
-
-void TForm1::savebuttonClick()
-{
-    // Saving the picture itself comes with the picture actions.
-    if (CharacterMode())
-        Button4Click();
-}
-
-void TForm1::delbuttonClick()
-{
-    if (CharacterMode()) {
-        Button1Click();
-        SetEdit1Text(QString());
-    }
-}
-
-// Picture actions, transforms and the library run arrive with their own
-// windows; the buttons and menu items are in place already.
-void TForm1::newbuttonClick() {}
-void TForm1::openbuttonClick() {}
-void TForm1::othesavebuttonClick() {}
-void TForm1::txtbuttonClick() {}
-void TForm1::C1Click() {}
-void TForm1::V1Click() {}
-void TForm1::X2Click() {}
-void TForm1::leftup() {}
-void TForm1::rbuttonClick() {}
-void TForm1::hbuttonClick() {}
-void TForm1::vbuttonClick() {}
-void TForm1::shrinkbuttonClick() {}
+// Mode switches, picture files, mouse editing and transforms are in
+// Work1_graphics.cpp.
 
 // ---------------------------------------------------------------------------
 // The panel

@@ -9,8 +9,11 @@
 #include "render/font_rasterizer.h"
 #include "render/glyph_table.h"
 #include "view/panel_geometry.h"
+#include "view/picture_doc.h"
+#include "view/transforms.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <functional>
 #include <memory>
@@ -29,6 +32,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QShortcut;
 class QToolButton;
 class QWindow;
 class LcdPanel;
@@ -70,6 +74,21 @@ public:
     std::function<bool(const QStringList& existingFiles)> confirmOverwrite;
     std::function<void(const QString& text)> showMessage;
     std::function<void(const QString& text)> showError;
+
+    // Graphics mode: how the picture in slot 0 is stored, its file and
+    // whether it has changes that are not saved yet.
+    zorvane::PictureDoc pictureDoc;
+    // The picture dialogs and questions, replaceable like the above. The
+    // choosers get the picture's file (empty while unnamed) and return the
+    // chosen name, empty when cancelled.
+    std::function<QString(const QString& current)> choosePictureToOpen;
+    std::function<QString(const QString& current)> choosePictureToSave;
+    std::function<QMessageBox::StandardButton(const QString& title, const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::Icon icon)>
+        askQuestion;
+    // Shows the new-image dialog Form3 modally.
+    std::function<void()> showNewImageDialog;
 
     // The other windows, created after this one and alive as long as it is.
     TForm2* Form2 = nullptr;
@@ -127,7 +146,14 @@ public:
     void C1Click();
     void V1Click();
     void X2Click();
+
+    // The font library (Work1_library.cpp). Copies the character-set tables
+    // into the library dialog's table folder; the program does this once at
+    // start-up.
+    void StageCharsetTables();
     void txtbuttonClick();
+    // A library run taking longer than this shows its progress.
+    int libraryProgressDelayMs = 500;
 
     // Transforms.
     void leftup();
@@ -136,13 +162,22 @@ public:
     void vbuttonClick();
     void shrinkbuttonClick();
 
+    // Mouse editing on the panel (graphics mode only); X and Y in panel pixels.
+    void Image1MouseDown(Qt::MouseButton button, int X, int Y);
+    void Image1MouseMove(int X, int Y);
+    void Image1MouseUp(Qt::MouseButton button, int X, int Y);
+
     // The panel.
     void RedrawPanel();
+    void RedrawPanelPerGlyph();
     void BuildPanelGrid();
     void ResetPanelImage();
 
     bool CharacterMode() const;
     bool GraphicsMode() const { return !CharacterMode(); }
+    // The tooltip over panel pixel (x, y): the dot's glyph, column, row, byte
+    // and bit under the options dialog's current scan options.
+    QString DescribeDot(int x, int y) const;
     const QString& settingsPath() const { return settingsPath_; }
 
     // Menus and their items.
@@ -257,6 +292,15 @@ private:
     void UpdateLabel12(const QString& heightText);
     void ShiftGlyphs(int dx, int dy);
     void ShiftPicture(int dx, int dy);
+    // Graphics mode (Work1_graphics.cpp).
+    void BuildGraphicsUi();
+    void EnterGraphicsMode();
+    bool ReleasePicture();
+    bool SaveCurrentPicture();
+    bool ConfirmReplace(const QString& file);
+    void PaintStroke(int X, int Y);
+    void TurnGlyphs(zorvane::GlyphTurn turn);
+    void ShowPictureSize();
     void FocusWindowChanged(QWindow* window);
     QSize PanelBox(int dotsWidth, int dotsHeight) const;
     const zorvane::LockedSize* LockInEffect() const;
@@ -275,4 +319,7 @@ private:
     bool created_ = false;
     QWindow* lastFocusWindow_ = nullptr;
     bool everActivated_ = false;
+    enum class StrokeState { None, Setting, Clearing };
+    StrokeState strokeState_ = StrokeState::None;
+    QShortcut* escShortcut_ = nullptr;  // Esc runs shrinkbutton while it is enabled
 };

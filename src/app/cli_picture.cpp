@@ -66,7 +66,7 @@ int PictureCommand(int argc, char** argv, Io io)
 
     HeaderInfo header;
     header.graphicsMode = true;
-    const std::string data = JoinLinesCrLf(EncodeGlyphs(*table, p.format, header));
+    const std::string data = EncodeGlyphsText(*table, p.format, header);
     std::string index;
     if (!p.index.empty())
         index = JoinLinesCrLf(BuildIndexLines(table->texts, p.format.indexcount));

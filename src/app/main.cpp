@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     font.setPointSize(9);
     QApplication::setFont(font);
     TForm1 form;
+    form.StageCharsetTables();
     form.show();
     return QApplication::exec();
 }

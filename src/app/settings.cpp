@@ -4,6 +4,10 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,9 +16,37 @@
 
 namespace zorvane {
 
+namespace {
+
+bool Writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::string ConfigHome()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config";
+    return {};
+}
+
+}  // namespace
+
+std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
+                            const std::string& configHome)
+{
+    const std::string beside = ChangeExtension(executablePath, ".INI");
+    const std::filesystem::path p(beside);
+    std::error_code ec;
+    const bool usable = std::filesystem::exists(p, ec) ? writable(beside)
+                                                       : writable(p.parent_path().empty() ? "." : p.parent_path().string());
+    if (usable || configHome.empty())
+        return beside;
+    return (std::filesystem::path(configHome) / "zorvane" / p.filename()).string();
+}
+
 std::string SettingsPathFor(const std::string& executablePath)
 {
-    return ChangeExtension(executablePath, ".INI");
+    return SettingsPathFor(executablePath, Writable, ConfigHome());
 }
 
 struct SettingsStore::Impl {
@@ -85,6 +117,11 @@ void SettingsStore::SetString(const char* section, const char* key, const std::s
 
 Status SettingsStore::Save() const
 {
+    // The program's own config folder may not exist yet; its parent must.
+    if (const auto dir = std::filesystem::path(impl_->path).parent_path(); !dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directory(dir, ec);
+    }
     std::string data;
     if (impl_->ini.Save(data) < 0)
         return Status::Fail(impl_->path + ": cannot build the settings text");

@@ -10,8 +10,14 @@
 
 namespace zorvane {
 
-// The executable's path with its extension replaced by ".INI".
+// The executable's path with its extension replaced by ".INI". When the
+// program is installed where its user cannot write (a system folder), the
+// file lives in the user's config folder instead ($XDG_CONFIG_HOME or
+// ~/.config, under "zorvane"), so the settings are kept all the same.
 std::string SettingsPathFor(const std::string& executablePath);
+// The rule above with its inputs given, for tests.
+std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
+                            const std::string& configHome);
 
 class SettingsStore {
 public:

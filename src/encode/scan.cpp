@@ -120,8 +120,8 @@ void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std
     const int colGroups = (h + 7) / 8;
     const int rowGroups = (w + 7) / 8;
 
-    // The groups and byte numbers are those of ForEachDotGroup; this visits
-    // them in memory order, 8 dots at a time.
+    // The groups and byte numbers (GroupByte) are those of ForEachDotGroup;
+    // this visits them in memory order, 8 dots at a time.
     thread_local std::vector<std::uint8_t> packed;
     packed.assign(static_cast<std::size_t>(rowGroups) * h, 0);
     for (int y = 0; y < h; ++y)
@@ -138,10 +138,7 @@ void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std
                     byte |= lastPad;
                 if (order)
                     byte = order[byte];
-                const std::size_t b = scan.changeorder == kRowWise
-                                          ? static_cast<std::size_t>(y) * rowGroups + k
-                                          : static_cast<std::size_t>(k) * h + y;
-                dst[b] = byte;
+                dst[GroupByte(scan.changeorder, w, h, y, k)] = byte;
             }
         }
         return;
@@ -162,11 +159,7 @@ void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std
                 std::uint8_t byte = static_cast<std::uint8_t>(m >> (8 * i));
                 if (order)
                     byte = order[byte];
-                const int x = 8 * kx + i;
-                const std::size_t b = scan.changeorder == kColumnWise
-                                          ? static_cast<std::size_t>(x) * colGroups + k
-                                          : static_cast<std::size_t>(k) * w + x;
-                dst[b] = byte;
+                dst[GroupByte(scan.changeorder, w, h, 8 * kx + i, k)] = byte;
             }
         }
     }

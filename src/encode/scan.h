@@ -36,40 +36,51 @@ struct DotGroup {
 // Number of bytes of a W x H glyph; 0 for an empty glyph or an unknown mode.
 std::size_t ScanByteCount(int width, int height, int changeorder);
 
+// Whether a mode cuts columns into groups (逐列式, 列行式) rather than rows.
+inline bool ColumnGroups(int changeorder)
+{
+    return changeorder == kColumnWise || changeorder == kColumnRowWise;
+}
+
+// The numbering rule of the four modes: byte number of group k of column
+// `line` (column modes) or of row `line` (row modes) in a W x H glyph.
+inline std::size_t GroupByte(int changeorder, int width, int height, int line, int k)
+{
+    // Rounded up in size_t: height + 7 overflows int near INT_MAX.
+    const auto colGroups = (static_cast<std::size_t>(height) + 7) / 8;
+    const auto rowGroups = (static_cast<std::size_t>(width) + 7) / 8;
+    const auto l = static_cast<std::size_t>(line);
+    const auto kk = static_cast<std::size_t>(k);
+    switch (changeorder) {
+    case kColumnWise: return l * colGroups + kk;                              // x·⌈H/8⌉ + k
+    case kRowWise: return l * rowGroups + kk;                                 // y·⌈W/8⌉ + k
+    case kColumnRowWise: return kk * static_cast<std::size_t>(width) + l;     // k·W + x
+    default: return kk * static_cast<std::size_t>(height) + l;                // k·H + y
+    }
+}
+
 // Calls f(byteIndex, group) for every byte of a W x H glyph in output order.
 template <class F>
 void ForEachDotGroup(int width, int height, int changeorder, F&& f)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || changeorder < kColumnWise || changeorder > kRowColumnWise)
         return;
-    // Rounded up in 64 bits: height + 7 overflows int near INT_MAX.
-    const int colGroups = static_cast<int>((static_cast<long long>(height) + 7) / 8);  // bytes per column
-    const int rowGroups = static_cast<int>((static_cast<long long>(width) + 7) / 8);   // bytes per row
-    std::size_t b = 0;
-    switch (changeorder) {
-    case kColumnWise:
-        for (int x = 0; x < width; ++x)
-            for (int k = 0; k < colGroups; ++k)
-                f(b++, DotGroup{x, 8 * k, 0, 1, height - 8 * k < 8 ? height - 8 * k : 8});
-        break;
-    case kRowWise:
-        for (int y = 0; y < height; ++y)
-            for (int k = 0; k < rowGroups; ++k)
-                f(b++, DotGroup{8 * k, y, 1, 0, width - 8 * k < 8 ? width - 8 * k : 8});
-        break;
-    case kColumnRowWise:
-        for (int k = 0; k < colGroups; ++k)
-            for (int x = 0; x < width; ++x)
-                f(b++, DotGroup{x, 8 * k, 0, 1, height - 8 * k < 8 ? height - 8 * k : 8});
-        break;
-    case kRowColumnWise:
-        for (int k = 0; k < rowGroups; ++k)
-            for (int y = 0; y < height; ++y)
-                f(b++, DotGroup{8 * k, y, 1, 0, width - 8 * k < 8 ? width - 8 * k : 8});
-        break;
-    default:
-        break;
-    }
+    const int lines = ColumnGroups(changeorder) ? width : height;
+    const int span = ColumnGroups(changeorder) ? height : width;
+    const int groups = static_cast<int>((static_cast<long long>(span) + 7) / 8);
+    // Visit in byte order: the outer loop is the one the mode emits first.
+    const bool lineMajor = changeorder == kColumnWise || changeorder == kRowWise;
+    const int outer = lineMajor ? lines : groups;
+    const int inner = lineMajor ? groups : lines;
+    for (int a = 0; a < outer; ++a)
+        for (int c = 0; c < inner; ++c) {
+            const int line = lineMajor ? a : c;
+            const int k = lineMajor ? c : a;
+            const int dots = span - 8 * k < 8 ? span - 8 * k : 8;
+            const DotGroup g = ColumnGroups(changeorder) ? DotGroup{line, 8 * k, 0, 1, dots}
+                                                        : DotGroup{8 * k, line, 1, 0, dots};
+            f(GroupByte(changeorder, width, height, line, k), g);
+        }
 }
 
 // Weight of group position j (0..7) under the bit order.

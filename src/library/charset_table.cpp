@@ -1,5 +1,7 @@
 #include "library/charset_table.h"
 
+#include <algorithm>
+
 #include <iconv.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -121,9 +123,13 @@ std::vector<fs::path> TableSearchFolders()
     fs::path cwd = fs::current_path(ec);
     folders.push_back(ec ? fs::path(".") : cwd);
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path())
+    if (!ec && exe.has_parent_path()) {
         folders.push_back(exe.parent_path());
-    folders.emplace_back(ZORVANE_DATADIR);
+        // An installed tree moved elsewhere as a whole: <prefix>/bin -> <prefix>/share.
+        folders.push_back((exe.parent_path().parent_path() / "share" / "zorvane").lexically_normal());
+    }
+    if (std::find(folders.begin(), folders.end(), fs::path(ZORVANE_DATADIR)) == folders.end())
+        folders.emplace_back(ZORVANE_DATADIR);
     return folders;
 }
 

@@ -1,9 +1,11 @@
 #include "view/LcdPanel.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Exposed areas are painted in pieces of at most this size, which bounds the
@@ -24,6 +26,7 @@ LcdPanel::LcdPanel(const zorvane::GlyphTable& table, QWidget* parent)
 void LcdPanel::SetPanel(const zorvane::PanelGeometry& geometry)
 {
     geometry_ = geometry;
+    fills_.clear();
     resize(geometry_.width(), geometry_.height());
     update();
 }
@@ -33,6 +36,14 @@ void LcdPanel::UpdateDot(int glyph, int column, int row)
     const zorvane::PanelRect r = geometry_.DotRect(glyph, column, row);
     // The guide frame and diagonals lie over the square; repaint them too.
     update(QRect(r.x, r.y, r.width, r.height));
+}
+
+void LcdPanel::FillCellInterior(const zorvane::PanelRect& interior, bool lit)
+{
+    if (interior.empty())
+        return;
+    fills_[Key(interior.x, interior.y)] = Fill{interior, lit};
+    update(QRect(interior.x, interior.y, interior.width, interior.height));
 }
 
 QSize LcdPanel::sizeHint() const { return {geometry_.width(), geometry_.height()}; }
@@ -54,4 +65,47 @@ void LcdPanel::paintEvent(QPaintEvent* event)
             painter.drawImage(QPoint(x, y), tile_, QRect(0, 0, w, h));
         }
     }
+    if (fills_.empty())
+        return;
+    const zorvane::LcdLook& look = geometry_.look();
+    const QColor lit = QColor::fromRgb(zorvane::ColorRefToRgb(look.litcolor));
+    const QColor dark = QColor::fromRgb(zorvane::ColorRefToRgb(look.darkcolor));
+    // Few cells are exposed at a time: look each up rather than walk every fill.
+    const int pix = std::max(geometry_.pix(), 1);
+    for (int r = exposed.top() / pix; r <= exposed.bottom() / pix; ++r)
+        for (int c = exposed.left() / pix; c <= exposed.right() / pix; ++c) {
+            const auto it = fills_.find(Key(c * pix + 1, r * pix + 1));
+            if (it == fills_.end())
+                continue;
+            const zorvane::PanelRect& f = it->second.rect;
+            painter.fillRect(QRect(f.x, f.y, f.width, f.height) & exposed,
+                             it->second.lit ? lit : dark);
+        }
+}
+
+namespace {
+// The pixel a pointer position lies in, also left of or above the panel.
+QPoint PanelPixel(const QMouseEvent* event)
+{
+    return {static_cast<int>(std::floor(event->position().x())),
+            static_cast<int>(std::floor(event->position().y()))};
+}
+}  // namespace
+
+void LcdPanel::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = PanelPixel(event);
+    Q_EMIT mousePressed(event->button(), p.x(), p.y());
+}
+
+void LcdPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = PanelPixel(event);
+    Q_EMIT mouseMoved(p.x(), p.y());
+}
+
+void LcdPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = PanelPixel(event);
+    Q_EMIT mouseReleased(event->button(), p.x(), p.y());
 }

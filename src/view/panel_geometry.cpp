@@ -56,6 +56,18 @@ PanelGeometry PanelGeometry::ForGlyphs(const GlyphTable& table, const LcdLook& l
     return g;
 }
 
+PanelGeometry PanelGeometry::ForGlyphsUncut(const GlyphTable& table, const LcdLook& look,
+                                            bool graphicsMode, int minWidth, int minHeight)
+{
+    PanelGeometry g = ForGlyphs(table, look, graphicsMode, minWidth, minHeight);
+    const int tallest = g.heights_.empty() ? g.dotRows_
+                                           : *std::max_element(g.heights_.begin(), g.heights_.end());
+    g.dotRows_ = tallest;
+    g.dotsHeight_ = Clamp(static_cast<long long>(tallest) * g.pix_);
+    g.height_ = graphicsMode ? g.dotsHeight_ : std::max(g.dotsHeight_, std::max(minHeight, 0));
+    return g;
+}
+
 PanelGeometry PanelGeometry::GridOnly(const LcdLook& look, int width, int height)
 {
     PanelGeometry g;

@@ -69,6 +69,11 @@ public:
     // bitmap, also when no glyph is in use; taller glyphs are cut there.
     static PanelGeometry ForGlyphs(const GlyphTable& table, const LcdLook& look,
                                    bool graphicsMode, int boxWidth, int boxHeight);
+    // The panel after a rotation: like ForGlyphs, but no glyph is cut at the
+    // height of slot 0 (the dots are as high as the tallest glyph), and the
+    // panel stays at least minWidth x minHeight in character mode.
+    static PanelGeometry ForGlyphsUncut(const GlyphTable& table, const LcdLook& look,
+                                        bool graphicsMode, int minWidth, int minHeight);
     // Only the dark grid, width x height pixels, no glyph and no frame.
     static PanelGeometry GridOnly(const LcdLook& look, int width, int height);
 

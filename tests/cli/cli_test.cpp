@@ -224,3 +224,76 @@ TEST(CliPreview, WritesAPngOfTheDotArea)
 
 }  // namespace
 }  // namespace zorvane
+
+#include "encode/decode.h"
+#include "render/font_rasterizer.h"
+#include "view/bmp.h"
+
+namespace zorvane {
+namespace {
+
+// A whole GB2312 binary library decodes into 6,763 glyphs whose bytes are
+// the records, and a character of the test font has the dots it renders with.
+TEST(CliDecode, Gb2312BinaryLibraryRoundTrip)
+{
+    test::TempDir dir;
+    const std::string font = std::string(ZORVANE_TEST_DATA) + "/zorvane-test.bdf";
+    const std::string table = std::string(ZORVANE_BINARY_DIR) + "/GB2312.ZRV";
+    std::filesystem::copy_file(table, dir / "GB2312.ZRV");
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const CliRun r = Cli({"library", "--font-file", font, "--table", "gb2312", "--binary",
+                          "--changeorder", "2", "--orderdot", "0", "-o", "gb.FON", "--index", "gb.TXT"});
+    std::filesystem::current_path(old);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string lib = test::ReadFile(dir / "gb.FON");
+    const std::string index = test::ReadFile(dir / "gb.TXT");
+    const ScanOptions scan{2, 0, 0};
+    auto glyphs = DecodeBinaryLibrary(lib, &index, scan, {});
+    ASSERT_TRUE(glyphs) << glyphs.message();
+    ASSERT_EQ(glyphs->size(), 6763u);
+    for (std::size_t k = 0; k < glyphs->size(); ++k)
+        ASSERT_EQ(ScanGlyph((*glyphs)[k].glyph, scan), (*glyphs)[k].bytes) << "record " << k;
+
+    const std::string zhong = Gbk("中");
+    const auto it = std::find_if(glyphs->begin(), glyphs->end(),
+                                 [&](const DecodedGlyph& g) { return g.text == zhong; });
+    ASSERT_NE(it, glyphs->end());
+    FontRasterizer rasterizer;
+    FontSpec spec;
+    spec.fontFile = font;
+    auto t = std::make_unique<GlyphTable>();
+    ASSERT_TRUE(RenderGlyphs(*t, zhong, spec, {}, nullptr, rasterizer));
+    EXPECT_EQ(it->glyph, t->slots[0].glyph);
+}
+
+// picture -> glyph data -> decode gives back the picture's dots.
+TEST(CliDecode, PictureRoundTrip)
+{
+    test::TempDir dir;
+    const std::string bmp = std::string(ZORVANE_TEST_DATA) + "/bmp/wide_10x2.bmp";
+    for (const char* mode : {"0", "1", "2", "3"}) {
+        ASSERT_EQ(Cli({"picture", "--simpformat", "0", "--changeorder", mode, "--mirrordot", "1", "-o",
+                       dir / "p.txt", bmp})
+                      .code,
+                  0);
+        auto opts = GlyphDataOptions{};
+        opts.changeorder = mode[0] - '0';
+        opts.mirrordot = 1;
+        opts.simpformat = false;
+        auto glyphs = DecodeGlyphText(test::ReadFile(dir / "p.txt"), opts, {});
+        ASSERT_TRUE(glyphs) << glyphs.message();
+        ASSERT_EQ(glyphs->size(), 1u);
+        auto picture = ReadBmpFile(bmp);
+        ASSERT_TRUE(picture);
+        const Bitmap& want = picture->pixels;
+        const Bitmap& got = (*glyphs)[0].glyph;
+        ASSERT_EQ(got.width(), want.width());
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                EXPECT_EQ(got.IsLit(x, y), want.IsLit(x, y)) << mode << " " << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -257,6 +257,51 @@ private Q_SLOTS:
         QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral("/* (16 X 16 , 宋体 ) */")));
     }
 
+    // The scan options and eight affixes are taken at "生成字模"; postfix and
+    // the counts only when the main window becomes active.
+    void optionFieldsAreTakenAtTheirMoments()
+    {
+        TForm1& f = Shown();
+        f.FormActivate();
+        Type(f, QStringLiteral("A"));
+        Option<zorvane::OptionRadioGroup>(f, "mirrordot")->setItemIndex(1);
+        Option<QCheckBox>(f, "userdefinebox")->setChecked(true);
+        Option<QLineEdit>(f, "lineprefixbox")->setText(QStringLiteral(".db "));
+        Option<QLineEdit>(f, "postfixbox")->setText(QStringLiteral("!"));
+        Option<QComboBox>(f, "digicountbox")->setEditText(QStringLiteral("4"));
+        f.Button2Click();
+        QCOMPARE(f.glyphOptions.mirrordot, 1);
+        QCOMPARE(f.glyphOptions.affixes.lineprefix, std::string(".db "));
+        QCOMPARE(f.glyphOptions.affixes.postfix, std::string());
+        QCOMPARE(f.glyphOptions.digicount, 16);
+        QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral(";\"A\",0\n")));
+        f.FormActivate();
+        f.Button2Click();
+        QCOMPARE(f.glyphOptions.affixes.postfix, std::string("!"));
+        QCOMPARE(f.glyphOptions.digicount, 4);
+        QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral(";\"A\",0!\n")));
+        QCOMPARE(f.Memo1->toPlainText().count(QStringLiteral(".db ")), 4);  // 16 bytes, 4 a line
+    }
+
+    // Hovering a dot tells where it lands; the tip follows the dialog's
+    // current scan mode without any other change to the window.
+    void dotInspectorNamesByteAndBit()
+    {
+        TForm1& f = Shown();
+        f.FormActivate();
+        Type(f, QStringLiteral("A中"));
+        const int p = f.Image1->panel().pix();
+        // Dot (3, 2) of glyph 1 (中, after the 8-wide A): 逐列式, 16 rows = 2 bytes a column.
+        const QString tip = f.DescribeDot((8 + 3) * p + 1, 2 * p + 1);
+        QVERIFY2(tip.startsWith(QStringLiteral("\"中\" (1)\n列 3, 行 2")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("第 6 字节 (共 32), 位 0x20")), qPrintable(tip));
+        Option<zorvane::OptionRadioGroup>(f, "changeorder")->setItemIndex(1);  // 逐行式
+        Option<zorvane::OptionRadioGroup>(f, "orderdot")->setItemIndex(0);     // low bit first
+        QVERIFY(f.DescribeDot((8 + 3) * p + 1, 2 * p + 1).contains(QStringLiteral("第 4 字节 (共 32), 位 0x08")));
+        QVERIFY(f.DescribeDot(f.Image1->panel().dotsWidth() + 2, 1).isEmpty());
+        QVERIFY(f.Memo1->toPlainText().isEmpty());
+    }
+
     void clearDataEmptiesEverything()
     {
         TForm1& f = Shown();

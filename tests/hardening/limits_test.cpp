@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "support/test_util.h"
 #include "view/bmp.h"
 #include "view/panel_png.h"
+#include "view/picture_doc.h"
 
 namespace zorvane {
 namespace {
@@ -124,6 +126,31 @@ TEST(PictureLimits, PreviewTakesThePicturesTheReaderTakesAtEveryDotSize)
             EXPECT_EQ(d.width, w * pixel) << file;
             EXPECT_EQ(d.height, h * pixel) << file;
         }
+}
+
+// Saving the glyphs side by side (character mode's "save as" picture): 100
+// glyphs of up to 1280 dots make a strip far wider than any BMP picture.
+TEST(PictureLimits, AGlyphStripTooWideForABmpIsRefusedBeforeAllocating)
+{
+    test::TempDir dir;
+    const std::string path = dir / "strip.BMP";
+    auto table = std::make_unique<GlyphTable>();
+    table->texts.assign(100, "W");
+    for (int i = 0; i < 100; ++i)
+        table->slots[static_cast<std::size_t>(i)].glyph.Reset(41, 16, kBlack);  // 4100 dots together
+    EXPECT_TRUE(GlyphStrip(*table).pixels.empty());
+    const Status s = SaveGlyphStrip(*table, path);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.message(), path + ": the glyphs side by side are 4100 x 16 dots; a BMP picture holds at most "
+                                  "4096 x 4096");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    for (int i = 0; i < 100; ++i)
+        table->slots[static_cast<std::size_t>(i)].glyph.Reset(40, 16, kBlack);  // 4000 dots together
+    ASSERT_TRUE(SaveGlyphStrip(*table, path).ok());
+    Result<Picture> back = ReadBmpFile(path);
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(back->pixels, Bitmap(4000, 16, kBlack));
 }
 
 // The panel is written band by band: what the file holds is what the panel

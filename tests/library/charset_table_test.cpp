@@ -126,7 +126,9 @@ TEST(CharsetTable, MissingTableNamesTheFileAndTheFolders)
     test::TempDir tmp;
     InFolder in(tmp.path());
     const std::vector<fs::path> folders = TableSearchFolders();
-    ASSERT_EQ(folders.size(), 3u);
+    // Working directory, the executable's folder, <prefix>/share/zorvane
+    // beside it, and the install data folder.
+    ASSERT_GE(folders.size(), 3u);
     for (const fs::path& dir : folders)
         if (fs::exists(dir / "GB2312.ZRV"))
             GTEST_SKIP() << "a table is installed in " << dir;
@@ -134,7 +136,7 @@ TEST(CharsetTable, MissingTableNamesTheFileAndTheFolders)
     ASSERT_FALSE(text.ok());
     EXPECT_EQ(text.message().rfind("打开文件GB2312.ZRV错误!请检查" + tmp.path().string(), 0), 0u)
         << text.message();
-    EXPECT_NE(text.message().find(folders[2].string()), std::string::npos);
+    EXPECT_NE(text.message().find(folders.back().string()), std::string::npos);
 }
 
 struct TextFileCase {

@@ -181,3 +181,29 @@ TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
 
 }  // namespace
 }  // namespace zorvane
+
+#include "app/settings.h"
+
+namespace zorvane {
+namespace {
+
+TEST(SettingsPath, BesideTheExecutableUnlessItsFolderIsReadOnly)
+{
+    const auto yes = [](const std::string&) { return true; };
+    const auto no = [](const std::string&) { return false; };
+    EXPECT_EQ(SettingsPathFor("/opt/z/zorvane", yes, "/home/u/.config"), "/opt/z/zorvane.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, "/home/u/.config"),
+              "/home/u/.config/zorvane/zorvane.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, ""), "/usr/bin/zorvane.INI");
+
+    // Saving creates the program's folder in the config folder.
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "config");
+    SettingsStore store(dir / "config/zorvane/zorvane.INI");
+    store.SetInt("Form", "TOP", 5);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(dir / "config/zorvane/zorvane.INI").GetInt("Form", "TOP", 0), 5);
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -1,0 +1,131 @@
+// The main window's part of the font library: staging the character-set
+// table copies at start-up and the library run behind txtbutton.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/Work1.h"
+#include "library/Txt.h"
+#include "library/charset_table.h"
+#include "library/library_encode.h"
+#include "library/library_run.h"
+#include "library/txt_files.h"
+#include "options/Dialog_opt.h"
+#include "options/option_settings.h"
+
+namespace {
+
+QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void TForm1::StageCharsetTables()
+{
+    const std::vector<std::filesystem::path> from = zorvane::TableSearchFolders();
+    for (const zorvane::CharsetTable table :
+         {zorvane::CharsetTable::Gb2312, zorvane::CharsetTable::Ascii}) {
+        const zorvane::Status staged =
+            zorvane::StageTableCopy(table, from, Form6->tableFolder.toStdString());
+        if (!staged)
+            showMessage(FromUtf8(staged.message()));
+    }
+}
+
+void TForm1::txtbuttonClick()
+{
+    // The button is hidden in graphics mode: a picture makes no library.
+    if (!CharacterMode() || txtmode)
+        return;
+    Form6->exec();
+    const TForm6::FileChoice choice = Form6->SaveDialog1;
+    if (choice.fileName.isEmpty())
+        return;
+
+    zorvane::Result<std::string> text = Form6->LibraryText();
+    if (!text) {
+        showError(QStringLiteral("文本区中有不能用 GBK 表示的字符，字库没有生成。\n%1")
+                      .arg(FromUtf8(text.message())));
+        return;
+    }
+    zorvane::LibraryRequest request;
+    request.text = std::move(*text);
+    request.order.filter = Form6->optbox->isChecked();
+    request.order.sort = Form6->sortradio->isChecked();
+    request.binary = Form6->progbox->isChecked();
+    request.index = Form6->indexbox->isChecked();
+    // The fields "生成字模" takes; postfix and the counts stay as the last
+    // activation left them.
+    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
+    glyphOptions.simpformat = Form2->SimpFormatChecked();
+    glyphOptions.shortformat = Form2->ShortFormatChecked();
+    request.options = glyphOptions;
+    request.header.faceName = fontSpec.faceName;
+    request.header.italic = fontSpec.italic != 0;
+    request.header.bold = fontSpec.bold();
+    request.header.underline = fontSpec.underline != 0;
+
+    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
+        choice.fileName.toStdString(),
+        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
+        request.binary);
+    // Asked before the run, so a long run is not wasted on a "no".
+    QStringList existing;
+    for (const std::string* path : {&names.data, request.index ? &names.index : nullptr})
+        if (path && QFileInfo::exists(QString::fromStdString(*path)))
+            existing << QString::fromStdString(*path);
+    if (!existing.isEmpty() && !confirmOverwrite(existing))
+        return;
+
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProgressDialog> progress;
+    zorvane::LibraryHooks hooks;
+    hooks.render = [this](std::string_view chunk, zorvane::GlyphTable&) {
+        txtchunk.assign(chunk);
+        Edit1Change();
+        return renderStatus;
+    };
+    hooks.progress = [&](std::size_t done, std::size_t total) {
+        if (!progress && clock.elapsed() >= libraryProgressDelayMs) {
+            // The count is at most INT_MAX: longer libraries fail before this.
+            progress = std::make_unique<QProgressDialog>(
+                QString(), QStringLiteral("取消"), 0, static_cast<int>(total), this);
+            progress->setObjectName("libraryprogress");
+            progress->setWindowTitle(QStringLiteral("生成字库"));
+            // Nothing else may change the window's state while it renders.
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->setMinimumWidth(320);
+            progress->show();
+        }
+        if (!progress)
+            return true;
+        progress->setLabelText(
+            QStringLiteral("正在生成字库: 已完成 %1 / %2 个字符").arg(done).arg(total));
+        progress->setValue(static_cast<int>(done));
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    };
+    hooks.finish = [&] {
+        progress.reset();
+        txtmode = 0;
+        txtchunk.clear();
+        Edit1Change();
+    };
+
+    txtmode = 1;
+    const zorvane::LibraryOutcome outcome =
+        zorvane::RunLibrary(request, names.data, names.index, glyphTable, hooks);
+    if (!outcome.status)
+        showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(outcome.status.message())));
+}

@@ -1,0 +1,41 @@
+#include "library/txt_settings.h"
+
+#include <climits>
+
+#include "app/settings.h"
+
+namespace zorvane {
+namespace {
+
+constexpr const char* kSection = "TXT";
+
+int ToInt(long v, int def) { return v < INT_MIN || v > INT_MAX ? def : static_cast<int>(v); }
+
+}  // namespace
+
+TxtSettings LoadTxtSettings(const std::string& iniPath)
+{
+    const SettingsStore ini(iniPath);
+    TxtSettings s;
+    s.top = ToInt(ini.GetInt(kSection, "TOP", s.top), s.top);
+    s.left = ToInt(ini.GetInt(kSection, "LEFT", s.left), s.left);
+    s.filter = ini.GetBool(kSection, "过滤", s.filter);
+    s.index = ini.GetBool(kSection, "索引", s.index);
+    s.binary = ini.GetBool(kSection, "二进制", s.binary);
+    s.keepOrder = ini.GetBool(kSection, "输出顺序", s.keepOrder);
+    return s;
+}
+
+Status SaveTxtSettings(const std::string& iniPath, const TxtSettings& s)
+{
+    SettingsStore ini(iniPath);
+    ini.SetInt(kSection, "TOP", s.top);
+    ini.SetInt(kSection, "LEFT", s.left);
+    ini.SetBool(kSection, "过滤", s.filter);
+    ini.SetBool(kSection, "索引", s.index);
+    ini.SetBool(kSection, "二进制", s.binary);
+    ini.SetBool(kSection, "输出顺序", s.keepOrder);
+    return ini.Save();
+}
+
+}  // namespace zorvane

@@ -1,0 +1,69 @@
+#pragma once
+// The graphics-mode picture: slot 0 of the glyph table holds its dots and,
+// as its text, the file name (GBK); PictureDoc holds what the table cannot:
+// how the file stores it, where it lives and whether it has unsaved changes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/status.h"
+#include "render/glyph_table.h"
+#include "view/bmp.h"
+
+namespace zorvane {
+
+struct PictureDoc {
+    PictureFormat format;    // written back on save; 1 bit for a new picture
+    std::string path;        // UTF-8; empty while the picture has no file
+    bool pictureSaved = true;  // false once the picture differs from its file
+};
+
+// The text of slot 0 while the picture has no file: "未命名文件" in GBK.
+std::string UnnamedPictureText();
+
+// One slot, unnamed, 0 x 0 at offset 0, and a document with nothing to save.
+void StartEmptyPicture(GlyphTable& table, PictureDoc& doc);
+// A white width x height picture, 1 bit per pixel, unnamed and not saved.
+void StartNewPicture(GlyphTable& table, PictureDoc& doc, int width, int height);
+
+// A side of a new picture typed as text: a whole number from 1 to
+// kMaxPictureSide, blanks around it allowed; nothing otherwise.
+std::optional<int> ParsePictureSide(std::string_view text);
+
+// A picture read from its file, with the name slot 0 will show.
+struct OpenedPicture {
+    Picture picture;
+    std::string path;  // UTF-8
+    std::string text;  // the path in GBK
+};
+// Reads path. Fails, naming the file, when it is no BMP the codec takes or
+// its name cannot be written in GBK; nothing is changed either way.
+Result<OpenedPicture> ReadPicture(const std::string& path);
+// Puts an opened picture into the table, which must hold the one picture
+// slot; the picture counts as saved.
+void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened);
+
+// The names a picture is written under for the name chosen in a dialog: the
+// picture itself gets ".BMP" for its extension (logo and logo.bmp both give
+// logo.BMP); the strip of glyphs gets ".BMP" appended to the whole name.
+std::string PictureFileName(std::string_view chosen);
+std::string StripFileName(std::string_view chosen);
+
+// Writes slot 0 to path in the document's format. Only once the file is
+// written do path and the slot's text become the picture's name and the
+// picture count as saved; on failure nothing changes and the old file, if
+// any, is intact.
+Status SavePicture(GlyphTable& table, PictureDoc& doc, const std::string& path);
+// Writes slot 0 to path, leaving name and saved state as they are.
+Status SavePictureCopy(GlyphTable& table, const PictureDoc& doc, const std::string& path);
+
+// All glyphs in use side by side, top-aligned, as one 1-bit picture: as wide
+// as their widths together and as high as the tallest; white where no glyph is.
+// Empty, with nothing allocated, when that is over kMaxPictureSide either way.
+Picture GlyphStrip(const GlyphTable& table);
+// GlyphStrip written as a BMP file; a strip too large for one is refused with
+// its size before anything is allocated.
+Status SaveGlyphStrip(const GlyphTable& table, const std::string& path);
+
+}  // namespace zorvane
