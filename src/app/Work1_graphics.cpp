@@ -256,7 +256,7 @@ void TForm1::othesavebuttonClick()
         return;
     const zorvane::Status status =
         graphics ? zorvane::SavePictureCopy(glyphTable, pictureDoc, file)
-                 : zorvane::SaveBmpFile(file, zorvane::GlyphStrip(glyphTable));
+                 : zorvane::SaveGlyphStrip(glyphTable, file);
     if (!status)
         showError(QStringLiteral("图像没有保存:\n%1").arg(Message(status)));
 }

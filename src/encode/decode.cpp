@@ -1,5 +1,6 @@
 #include "encode/decode.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "encode/layout.h"
@@ -76,24 +77,46 @@ struct DataLine {
     long number = -1;
 };
 
-// statprefix + text + statpostfix + number + postfix.
-bool ParseComment(std::string_view s, const Affixes& a, DataLine& line)
+// Where a comment would end: the postfix and the digits before it are the
+// same whichever value the line's values stop at, so they are found once
+// per line, not once per value (a long line would take quadratic time).
+struct CommentEnd {
+    bool postfix = false;         // the line ends with the postfix
+    std::size_t postfixAt = 0;    // where it starts
+    std::size_t digitsAt = 0;     // start of the run of digits before it
+};
+
+CommentEnd FindCommentEnd(std::string_view line, const Affixes& a)
 {
-    if (!Eat(s, a.statprefix) || s.size() < a.postfix.size() ||
-        s.substr(s.size() - a.postfix.size()) != a.postfix)
+    CommentEnd e;
+    if (line.size() < a.postfix.size() || line.substr(line.size() - a.postfix.size()) != a.postfix)
+        return e;
+    e.postfix = true;
+    e.postfixAt = line.size() - a.postfix.size();
+    e.digitsAt = e.postfixAt;
+    while (e.digitsAt > 0 && line[e.digitsAt - 1] >= '0' && line[e.digitsAt - 1] <= '9')
+        --e.digitsAt;
+    return e;
+}
+
+// statprefix + text + statpostfix + number + postfix, from offset `at` of
+// the line to its end.
+bool ParseComment(std::string_view lineText, std::size_t at, const CommentEnd& end, const Affixes& a,
+                  DataLine& line)
+{
+    std::string_view s = lineText.substr(at);
+    if (!Eat(s, a.statprefix) || !end.postfix)
         return false;
-    s.remove_suffix(a.postfix.size());
-    std::size_t digits = 0;
-    while (digits < s.size() && s[s.size() - 1 - digits] >= '0' && s[s.size() - 1 - digits] <= '9')
-        ++digits;
-    if (digits == 0)
+    const std::size_t textAt = lineText.size() - s.size();
+    if (end.postfixAt < textAt)
         return false;
-    std::from_chars(s.data() + s.size() - digits, s.data() + s.size(), line.number);
-    s.remove_suffix(digits);
-    if (s.size() < a.statpostfix.size() || s.substr(s.size() - a.statpostfix.size()) != a.statpostfix)
+    // The digits of the number, within what follows the comment prefix.
+    const std::size_t digitsAt = std::max(end.digitsAt, textAt);
+    if (digitsAt == end.postfixAt || digitsAt - textAt < a.statpostfix.size() ||
+        lineText.substr(digitsAt - a.statpostfix.size(), a.statpostfix.size()) != a.statpostfix)
         return false;
-    s.remove_suffix(a.statpostfix.size());
-    line.text = std::string(s);
+    std::from_chars(lineText.data() + digitsAt, lineText.data() + end.postfixAt, line.number);
+    line.text = std::string(lineText.substr(textAt, digitsAt - a.statpostfix.size() - textAt));
     line.hasComment = true;
     return true;
 }
@@ -101,6 +124,8 @@ bool ParseComment(std::string_view s, const Affixes& a, DataLine& line)
 bool ParseDataLine(std::string_view s, const GlyphDataOptions& o, DataLine& line)
 {
     const Affixes& a = o.affixes;
+    const std::string_view lineText = s;
+    const CommentEnd end = FindCommentEnd(lineText, a);
     const std::string_view trimmed =
         std::string_view(a.numpostfix).substr(0, a.numpostfix.size() - LastGbkCharLength(a.numpostfix));
     if (!Eat(s, a.lineprefix))
@@ -113,7 +138,7 @@ bool ParseDataLine(std::string_view s, const GlyphDataOptions& o, DataLine& line
         // The last value of a line carries the suffix less its last character.
         std::string_view rest = s;
         if (Eat(rest, trimmed) && Eat(rest, a.linepostfix) &&
-            (rest.empty() || ParseComment(rest, a, line)))
+            (rest.empty() || ParseComment(lineText, lineText.size() - rest.size(), end, a, line)))
             return true;
         // Values follow one another through the suffix, or directly without one.
         if (!a.numpostfix.empty() && !Eat(s, a.numpostfix))
@@ -143,10 +168,25 @@ std::string Describe(const DecodedGlyph& g, std::size_t k)
 
 }  // namespace
 
+namespace {
+
+// An unknown scan mode has no bytes for any size: every header line or index
+// character would then pass for a glyph of any size, and allocate it.
+Status CheckScanMode(int changeorder)
+{
+    if (changeorder < kColumnWise || changeorder > kRowColumnWise)
+        return Status::Fail("scan mode " + std::to_string(changeorder) + " is not one of 0 to 3");
+    return Status::Ok();
+}
+
+}  // namespace
+
 Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                                                   const GlyphDataOptions& options,
                                                   const DecodeSizes& sizes)
 {
+    if (Status s = CheckScanMode(options.changeorder); !s)
+        return s;
     const std::vector<std::string> lines = SplitCrLfLines(text);
     std::vector<DecodedGlyph> glyphs;
     std::vector<bool> sized;
@@ -168,7 +208,13 @@ Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                 glyphs.emplace_back();
                 sized.push_back(false);
             }
-            glyphs.back().glyph = Bitmap(w, h);
+            // No glyph or picture is larger; the dots are only allocated
+            // once the bytes are there to fill them.
+            if (w > kMaxPictureSide || h > kMaxPictureSide)
+                return Status::Fail("line " + std::to_string(i + 1) + ": a header line of " +
+                                    std::to_string(w) + " X " + std::to_string(h) +
+                                    " dots; glyphs are at most " + std::to_string(kMaxPictureSide) +
+                                    " X " + std::to_string(kMaxPictureSide));
             const std::size_t want = ScanByteCount(w, h, options.changeorder);
             if (glyphs.back().bytes.size() != want)
                 return Status::Fail("line " + std::to_string(i + 1) + ": " +
@@ -176,6 +222,7 @@ Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                                     std::to_string(glyphs.back().bytes.size()) +
                                     " bytes, its header says " + std::to_string(w) + " X " +
                                     std::to_string(h) + " (" + std::to_string(want) + " bytes)");
+            glyphs.back().glyph = Bitmap(w, h);
             sized.back() = true;
             continue;
         }
@@ -225,6 +272,8 @@ Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
                                                       const ScanOptions& scan,
                                                       const DecodeSizes& sizes)
 {
+    if (Status s = CheckScanMode(scan.changeorder); !s)
+        return s;
     if (data.size() < 2 || data.substr(data.size() - 2) != "\r\n")
         return Status::Fail("a binary library ends with CR LF, this data does not");
     data.remove_suffix(2);

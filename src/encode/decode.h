@@ -38,13 +38,15 @@ Bitmap UnscanGlyph(const std::uint8_t* bytes, std::size_t count, int width, int 
 
 // Parses glyph data text (GBK, as saved): data lines, comments and header
 // lines are recognised by the affixes of options; other lines (index, the
-// paragraph lines) are skipped. Fails naming the line that cannot be read.
+// paragraph lines) are skipped. Fails naming the line that cannot be read,
+// and for a scan mode outside 0..3.
 Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                                                   const GlyphDataOptions& options,
                                                   const DecodeSizes& sizes);
 
 // Splits a binary library (records, then CR LF) into glyphs. indexLine, when
 // given, is the binary-mode index line: its k-th character is record k's.
+// Fails for a scan mode outside 0..3 and records that do not fit the data.
 Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
                                                       const std::string* indexLine,
                                                       const ScanOptions& scan,

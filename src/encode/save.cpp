@@ -42,7 +42,8 @@ std::string Reason(int err) { return std::strerror(err); }
 namespace {
 
 struct TempFile {
-    std::string path;
+    std::string path;  // as given, for messages
+    std::string dest;  // what the temporary file is renamed to
     std::string tmp;
 };
 
@@ -50,19 +51,29 @@ struct TempFile {
 Status WriteTemp(const std::string& path, std::string_view bytes, TempFile& out)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
     if (path.empty())
         return Status::Fail("no file name given");
     std::error_code ec;
-    if (fs::is_directory(target, ec))
+    // A link is written through: the file it names is replaced, the link stays.
+    fs::path target(path);
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status))
         return Status::Fail(path + ": is a folder");
+    // Renaming onto a device or a pipe would replace it, not write to it.
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return Status::Fail(path + ": is not a regular file");
 
     fs::path dir = target.parent_path();
     if (dir.empty())
         dir = ".";
     // Keep the mode of a file we replace; new files get 0666 less the umask.
     struct stat st {};
-    const bool existed = ::stat(path.c_str(), &st) == 0;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
 
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     std::string tmp;
@@ -105,14 +116,40 @@ Status WriteTemp(const std::string& path, std::string_view bytes, TempFile& out)
         ::unlink(tmp.c_str());
         return Status::Fail(path + ": cannot write: " + Reason(err));
     }
-    out = {path, tmp};
+    out = {path, target.string(), tmp};
     return Status::Ok();
+}
+
+}  // namespace
+
+namespace {
+
+// Two names of one file: the second rename would silently replace the first
+// file's new contents.
+bool SameTarget(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec)
+        return a == b;
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return ec ? a == b : ca == cb;
 }
 
 }  // namespace
 
 Status SaveFiles(const std::vector<FileToSave>& files)
 {
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (std::size_t k = i + 1; k < files.size(); ++k)
+            if (SameTarget(files[i].path, files[k].path))
+                return Status::Fail(files[k].path + ": is also the file " + files[i].path +
+                                    "; each file can be written only once");
     std::vector<TempFile> temps;
     const auto discard = [&] {
         for (const TempFile& t : temps)
@@ -127,7 +164,7 @@ Status SaveFiles(const std::vector<FileToSave>& files)
         temps.push_back(std::move(t));
     }
     for (std::size_t i = 0; i < temps.size(); ++i) {
-        if (::rename(temps[i].tmp.c_str(), temps[i].path.c_str()) != 0) {
+        if (::rename(temps[i].tmp.c_str(), temps[i].dest.c_str()) != 0) {
             const int err = errno;
             for (std::size_t k = i; k < temps.size(); ++k)
                 ::unlink(temps[k].tmp.c_str());

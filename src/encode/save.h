@@ -30,7 +30,8 @@ Status SaveFile(const std::string& path, std::string_view bytes);
 
 // Writes several files so that either all of them are replaced or, when any
 // write fails, none is: every temporary file is complete before the first
-// rename. The message names the file that failed.
+// rename. The message names the file that failed. Two names of the same file
+// are refused before anything is written.
 struct FileToSave {
     std::string path;
     std::string_view bytes;

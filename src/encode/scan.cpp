@@ -13,10 +13,10 @@ std::size_t ScanByteCount(int width, int height, int changeorder)
     switch (changeorder) {
     case kColumnWise:
     case kColumnRowWise:
-        return static_cast<std::size_t>((height + 7) / 8) * width;
+        return (static_cast<std::size_t>(height) + 7) / 8 * static_cast<std::size_t>(width);
     case kRowWise:
     case kRowColumnWise:
-        return static_cast<std::size_t>((width + 7) / 8) * height;
+        return (static_cast<std::size_t>(width) + 7) / 8 * static_cast<std::size_t>(height);
     default:
         return 0;
     }

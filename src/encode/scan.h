@@ -46,8 +46,9 @@ inline bool ColumnGroups(int changeorder)
 // `line` (column modes) or of row `line` (row modes) in a W x H glyph.
 inline std::size_t GroupByte(int changeorder, int width, int height, int line, int k)
 {
-    const auto colGroups = static_cast<std::size_t>((height + 7) / 8);
-    const auto rowGroups = static_cast<std::size_t>((width + 7) / 8);
+    // Rounded up in size_t: height + 7 overflows int near INT_MAX.
+    const auto colGroups = (static_cast<std::size_t>(height) + 7) / 8;
+    const auto rowGroups = (static_cast<std::size_t>(width) + 7) / 8;
     const auto l = static_cast<std::size_t>(line);
     const auto kk = static_cast<std::size_t>(k);
     switch (changeorder) {
@@ -66,7 +67,7 @@ void ForEachDotGroup(int width, int height, int changeorder, F&& f)
         return;
     const int lines = ColumnGroups(changeorder) ? width : height;
     const int span = ColumnGroups(changeorder) ? height : width;
-    const int groups = (span + 7) / 8;
+    const int groups = static_cast<int>((static_cast<long long>(span) + 7) / 8);
     // Visit in byte order: the outer loop is the one the mode emits first.
     const bool lineMajor = changeorder == kColumnWise || changeorder == kRowWise;
     const int outer = lineMajor ? lines : groups;

@@ -2,11 +2,13 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "render/gbk.h"
 
@@ -69,13 +71,32 @@ Result<std::string> ReadLibraryTextFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Status::Fail(path + ": cannot read: " + std::strerror(errno));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
-    auto gbk = TextFileToGbk(bytes);
-    if (!gbk)
-        return Status::Fail(path + ": " + gbk.message());
-    return JoinTextLines(*gbk);
+    try {
+        // Read in one piece: a large text is not copied while a buffer grows.
+        std::string bytes;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(bytes.data(), static_cast<std::streamsize>(size));
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+            in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+        }
+        // Whatever the size said (a pipe, a growing file), read to the end.
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return Status::Fail(path + ": cannot read: " + std::strerror(errno));
+        auto gbk = TextFileToGbk(bytes);
+        if (!gbk)
+            return Status::Fail(path + ": " + gbk.message());
+        bytes = {};
+        // JoinTextLines in place, so the text is not held twice.
+        std::string& text = *gbk;
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                   text.end());
+        return std::move(text);
+    } catch (const std::bad_alloc&) {
+        return Status::Fail(path + ": is too large to read into memory");
+    }
 }
 
 }  // namespace zorvane

@@ -1,6 +1,7 @@
 #include "options/option_settings.h"
 
 #include <charconv>
+#include <climits>
 
 #include "app/settings.h"
 
@@ -25,6 +26,13 @@ const AffixKey kAffixKeys[] = {
 int Item(long value, int items, int def)
 {
     return value >= 0 && value < items ? static_cast<int>(value) : def;
+}
+
+// A window position that does not fit an int would wrap around to some
+// other place; it takes the default instead.
+int Position(long value, int def)
+{
+    return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : def;
 }
 
 }  // namespace
@@ -98,8 +106,8 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
     const SettingsStore ini(iniPath);
     OptionSettings s;
     const auto i = [&](const char* key, long def) { return ini.GetInt(kSection, key, def); };
-    s.top = static_cast<int>(i("TOP", s.top));
-    s.left = static_cast<int>(i("LEFT", s.left));
+    s.top = Position(i("TOP", s.top), s.top);
+    s.left = Position(i("LEFT", s.left), s.left);
     s.mirrordot = Item(i("点阵格式", s.mirrordot), 2, s.mirrordot);
     s.changeorder = Item(i("取模方式", s.changeorder), 4, s.changeorder);
     s.orderdot = Item(i("取模走向", s.orderdot), 2, s.orderdot);

@@ -9,6 +9,10 @@
 
 namespace zorvane {
 
+// Largest width and height of any picture or glyph the program makes or reads,
+// in dots; every source checks it before it allocates.
+inline constexpr int kMaxPictureSide = 4096;
+
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kBlack = 0x000000;
 

@@ -1,17 +1,18 @@
 #include "render/font_metrics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 namespace zorvane {
 namespace {
 
-// a * b / c rounded half away from zero; c > 0.
+// a * b / c rounded half away from zero, held to the range of int; c > 0.
 int MulDivRound(long long a, long long b, long long c)
 {
-    return static_cast<int>(
-        std::llround(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c)));
+    const double v = static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c);
+    return static_cast<int>(std::llround(std::clamp(v, double{INT_MIN}, double{INT_MAX})));
 }
 
 int ClampPixels(int v) { return std::clamp(v, 1, kMaxPixelSize); }
@@ -22,7 +23,7 @@ int ScaledWidth(int ppem, int width, int averageWidth)
         return ppem;
     if (averageWidth <= 0)
         averageWidth = std::max(1, MulDivRound(ppem, 1, 2));
-    return ClampPixels(MulDivRound(ppem, std::abs(width), averageWidth));
+    return ClampPixels(MulDivRound(ppem, std::llabs(static_cast<long long>(width)), averageWidth));
 }
 
 int AverageWidthPixels(const FaceDesign& d, int ppem)

@@ -443,10 +443,11 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
         // offset with the outline sign (negative below); below is meant.
         if (!FT_Get_BDF_Property(ft, "UNDERLINE_POSITION", &prop) &&
             prop.type == BDF_PROPERTY_TYPE_INTEGER)
-            f->underlinePosition = std::abs(static_cast<int>(prop.u.integer));
+            f->underlinePosition = static_cast<int>(
+                std::min(std::llabs(static_cast<long long>(prop.u.integer)), 1LL << 16));
         if (!FT_Get_BDF_Property(ft, "UNDERLINE_THICKNESS", &prop) &&
             (prop.type == BDF_PROPERTY_TYPE_INTEGER || prop.type == BDF_PROPERTY_TYPE_CARDINAL))
-            f->underlineThickness = std::max(1, static_cast<int>(prop.u.integer));
+            f->underlineThickness = std::clamp(static_cast<int>(prop.u.integer), 1, 1 << 16);
     } else {
         f->design.unitsPerEm = ft->units_per_EM;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
@@ -736,6 +737,10 @@ Status FontRasterizer::DrawChar(Bitmap& target, std::string_view gbkChar, const 
     if (Status s = impl_->Choose(gbkChar, spec, p, image); !s || !p)
         return s;
     const GlyphImage& g = *image;
+    // Far outside any bitmap either way; keeps the sums below inside int.
+    constexpr int kFar = 1 << 30;
+    x = std::clamp(x, -kFar, kFar);
+    y = std::clamp(y, -kFar, kFar);
     const int cellTop = y;
     const int cellBottom = y + p->cell.cellHeight;
     if (!target.empty())

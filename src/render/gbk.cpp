@@ -60,8 +60,10 @@ Result<std::string> Utf8ToGbk(std::string_view utf8)
     thread_local Converter conv("CP936", "UTF-8");
     if (!conv.valid())
         return Status::Fail("the system's iconv has no CP936 converter");
+    // No character takes more bytes in GBK than in UTF-8, so the text's own
+    // size is room enough; a long library text is not doubled in memory.
     std::string out;
-    out.resize(utf8.size() * 2 + 4);
+    out.resize(utf8.size() + 4);
     char* in = const_cast<char*>(utf8.data());
     std::size_t inLeft = utf8.size();
     char* dst = out.data();
@@ -71,7 +73,7 @@ Result<std::string> Utf8ToGbk(std::string_view utf8)
         if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
             break;
         const std::size_t at = static_cast<std::size_t>(in - utf8.data());
-        if (errno == E2BIG) {  // cannot happen with 2x room, but stay correct
+        if (errno == E2BIG) {  // cannot happen, but stay correct
             const std::size_t used = out.size() - dstLeft;
             out.resize(out.size() * 2);
             dst = out.data() + used;
@@ -123,8 +125,12 @@ std::string Gbk(std::string_view utf8Literal)
 
 std::vector<std::string> SplitGbk(std::string_view gbk)
 {
+    // Counted first: a long text of hanzi has half as many characters as
+    // bytes, and each entry is a whole string.
+    std::size_t count = 0;
+    ForEachGbkChar(gbk, [&](std::size_t, std::size_t) { ++count; });
     std::vector<std::string> chars;
-    chars.reserve(gbk.size());
+    chars.reserve(count);
     ForEachGbkChar(gbk, [&](std::size_t at, std::size_t n) { chars.emplace_back(gbk.substr(at, n)); });
     return chars;
 }

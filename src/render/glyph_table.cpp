@@ -1,6 +1,7 @@
 #include "render/glyph_table.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "render/font_rasterizer.h"
 #include "render/gbk.h"
@@ -20,8 +21,21 @@ std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMa
         h = static_cast<long>(font.height) + margins.top + margins.bottom;
     }
     // Margins or a typed locked size can go below zero; such a glyph is empty.
-    return {static_cast<int>(std::max(w, 0L)), static_cast<int>(std::max(h, 0L))};
+    const auto side = [](long v) { return static_cast<int>(std::clamp<long>(v, 0, INT_MAX)); };
+    return {side(w), side(h)};
 }
+
+namespace {
+
+// Where a character is drawn; beyond this it is far outside any glyph, and
+// the rasterizer's own arithmetic stays inside int.
+int DrawingOrigin(std::int32_t offset, int margin)
+{
+    constexpr long long kFar = 1LL << 20;
+    return static_cast<int>(std::clamp(static_cast<long long>(offset) + margin, -kFar, kFar));
+}
+
+}  // namespace
 
 Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
                     const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
@@ -32,6 +46,13 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
         return Status::Fail("the text has " + std::to_string(chars.size()) +
                             " characters; at most " + std::to_string(kSlotCount) +
                             " fit in one render");
+    for (const std::string& c : chars) {
+        const auto [w, h] = GlyphSize(static_cast<int>(c.size()), font, margins, lock);
+        if (w > kMaxGlyphSide || h > kMaxGlyphSide)
+            return Status::Fail("a glyph of " + std::to_string(w) + " x " + std::to_string(h) +
+                                " dots is larger than the " + std::to_string(kMaxGlyphSide) + " x " +
+                                std::to_string(kMaxGlyphSide) + " supported");
+    }
     table.texts = std::move(chars);
     Status status;
     for (std::size_t j = 0; j < table.texts.size(); ++j) {
@@ -43,8 +64,8 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
         slot.glyph.Reset(w, h);
         if (slot.glyph.empty())
             continue;
-        Status s = rasterizer.DrawChar(slot.glyph, c, font, slot.xOffset + margins.left,
-                                       slot.yOffset + margins.top);
+        Status s = rasterizer.DrawChar(slot.glyph, c, font, DrawingOrigin(slot.xOffset, margins.left),
+                                       DrawingOrigin(slot.yOffset, margins.top));
         if (!s && status)
             status = s;
     }

@@ -19,6 +19,10 @@ class FontRasterizer;
 
 inline constexpr int kSlotCount = 100;
 inline constexpr int kMarginLimit = 512;
+// Largest side of a rendered glyph: the largest size the controls offer
+// (256) with both margins at their limit. Keeps a table of 100 glyphs within
+// memory whatever a size box was typed into.
+inline constexpr int kMaxGlyphSide = 256 + 2 * kMarginLimit;
 
 struct GlyphSlot {
     Bitmap glyph;
@@ -50,7 +54,8 @@ struct LockedSize {
 };
 
 // Size of the glyph of a character of charBytes bytes (1 or 2). With lock set
-// the margins do not count. Negative results become 0.
+// the margins do not count. Negative results become 0, results past INT_MAX
+// become INT_MAX.
 std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMargins& margins,
                               const LockedSize* lock);
 
@@ -58,7 +63,9 @@ std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMa
 // and clears each slot's glyph and draws its character at (x offset + left
 // margin, y offset + top margin). font.charset is left at the last glyph's
 // value. lock is null while the size is not locked. Fails, leaving the table
-// empty, when the text has more than 100 characters or a font file fails.
+// empty, when the text has more than 100 characters, a glyph would be larger
+// than kMaxGlyphSide either way (before anything is allocated) or a font
+// file fails.
 Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
                     const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer);
 

@@ -546,13 +546,33 @@ void Put32(std::string& s, std::uint32_t v)
 
 }  // namespace
 
+Status CheckPictureSize(long long width, long long height)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1)
+        return Status::Fail("a picture of " + size + " dots has no dots; it is at least 1 x 1");
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return Status::Fail("a picture of " + size + " dots is larger than the " +
+                            std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) +
+                            " supported");
+    return Status::Ok();
+}
+
 Picture NewPicture(int width, int height)
 {
     Picture p;
     p.format.bitsPerPixel = 1;
     p.format.palette = {kBlack, kWhite};
-    p.pixels.Reset(width, height, kWhite);
+    if (width <= kMaxPictureSide && height <= kMaxPictureSide)
+        p.pixels.Reset(width, height, kWhite);
     return p;
+}
+
+Result<Picture> CreatePicture(long long width, long long height)
+{
+    if (Status s = CheckPictureSize(width, height); !s)
+        return s;
+    return NewPicture(static_cast<int>(width), static_cast<int>(height));
 }
 
 Result<Picture> DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view name)

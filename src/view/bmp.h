@@ -27,8 +27,6 @@
 
 namespace zorvane {
 
-// Largest width and height read or written, in dots.
-inline constexpr int kMaxPictureSide = 4096;
 // Largest file ReadBmpFile loads: a 4096 x 4096 picture at 32 bits is 64 MiB.
 inline constexpr std::uint64_t kMaxBmpFileBytes = 128ull << 20;
 
@@ -48,9 +46,17 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// Whether a picture of width x height dots may be made: 1 to kMaxPictureSide
+// dots each way. The message says what is wrong with the size.
+Status CheckPictureSize(long long width, long long height);
+
 // A white picture of width x height dots, 1 bit per pixel, palette black
-// (index 0) and white (index 1).
+// (index 0) and white (index 1). A side outside 0..kMaxPictureSide gives an
+// empty picture and allocates nothing; CreatePicture says why.
 Picture NewPicture(int width, int height);
+// NewPicture for a size typed by the user: fails with CheckPictureSize's
+// message instead of making an empty or oversized picture.
+Result<Picture> CreatePicture(long long width, long long height);
 
 // Decodes a whole BMP file held in memory. name only goes into messages,
 // which read "<name>: <what is wrong>".

@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace zorvane {
 namespace {
 
-// A PNG of the largest preview stays far below this; it guards the buffer.
-constexpr long long kMaxPixels = 1LL << 28;
+// The panel is painted and written in bands of about this many pixels, so a
+// preview of the largest picture at the largest dot size (57344 pixels
+// square) needs a few megabytes, not gigabytes.
+constexpr std::size_t kBandPixels = 1u << 20;
+// libpng refuses wider rows.
+constexpr long long kMaxPngSide = 1000000;
 
 void Append(png_structp png, png_bytep data, png_size_t length)
 {
@@ -21,19 +26,46 @@ void Append(png_structp png, png_bytep data, png_size_t length)
 
 void Flush(png_structp) {}
 
-}  // namespace
+unsigned IndexOf(const std::vector<std::uint32_t>& palette, std::uint32_t rgb)
+{
+    unsigned k = 0;
+    while (k + 1 < palette.size() && palette[k] != rgb)
+        ++k;
+    return k;
+}
 
-Result<std::string> EncodePng(const std::uint32_t* pixels, int width, int height,
-                              std::ptrdiff_t stride)
+// Fills rows [y, y + count) of the picture, `width` pixels apart, 0xAARRGGBB.
+using PaintRows = std::function<void(int y, int count, std::uint32_t* rows)>;
+
+// Writes a PNG painted band by band. With a palette (at most 4 colours, every
+// pixel one of them) the file has 2 bits a pixel: the panel's four colours
+// then take a twelfth of the bytes to filter and compress, which is what
+// makes the largest previews take seconds instead of minutes.
+Result<std::string> EncodePngBands(int width, int height, const std::vector<std::uint32_t>& palette,
+                                   const PaintRows& paint)
 {
     if (width <= 0 || height <= 0)
         return Status::Fail("the picture is empty");
+    if (width > kMaxPngSide || height > kMaxPngSide)
+        return Status::Fail("the picture would be " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels, more than a PNG file takes");
+    const bool indexed = !palette.empty() && palette.size() <= 4;
+    const int band = static_cast<int>(std::clamp<std::size_t>(kBandPixels / static_cast<std::size_t>(width), 1,
+                                                              static_cast<std::size_t>(height)));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(band));
+    const std::size_t rowBytes =
+        indexed ? (static_cast<std::size_t>(width) + 3) / 4 : static_cast<std::size_t>(width) * 3;
+    std::vector<png_byte> row(rowBytes);
+    png_color colours[4] = {};
+    if (indexed)
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
+                          static_cast<png_byte>(palette[i])};
+    std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return Status::Fail("libpng could not start");
     png_infop info = png_create_info_struct(png);
-    std::string out;
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     // libpng reports errors by longjmp; nothing with a destructor is created
     // between here and the end of the writes.
     if (setjmp(png_jmpbuf(png))) {
@@ -41,22 +73,69 @@ Result<std::string> EncodePng(const std::uint32_t* pixels, int width, int height
         return Status::Fail("libpng failed to encode the picture");
     }
     png_set_write_fn(png, &out, Append, Flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 indexed ? 2 : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
+        // A panel is rows of identical cells: the row above predicts a row
+        // best, and trying every filter on each row only costs time.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* src = pixels + y * stride;
-        for (int x = 0; x < width; ++x) {
-            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
+    for (int y0 = 0; y0 < height; y0 += band) {
+        const int count = std::min(band, height - y0);
+        paint(y0, count, pixels.data());
+        for (int r = 0; r < count; ++r) {
+            const std::uint32_t* src = pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+            if (indexed) {
+                // Most rows repeat the one above (the inside of a row of
+                // cells), and most pixels the one before.
+                const bool same = r > 0 && std::equal(src, src + width, src - width);
+                if (!same) {
+                    std::fill(row.begin(), row.end(), png_byte{0});
+                    std::uint32_t last = src[0] & 0xFFFFFFu;
+                    unsigned k = IndexOf(palette, last);
+                    for (int x = 0; x < width; ++x) {
+                        const std::uint32_t c = src[x] & 0xFFFFFFu;
+                        if (c != last) {
+                            last = c;
+                            k = IndexOf(palette, c);
+                        }
+                        row[static_cast<std::size_t>(x) / 4] |= static_cast<png_byte>(k << (6 - 2 * (x % 4)));
+                    }
+                }
+            } else {
+                for (int x = 0; x < width; ++x) {
+                    row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
+                    row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
+                    row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
+                }
+            }
+            png_write_row(png, row.data());
         }
-        png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// Every colour the panel paints, 0x00RRGGBB.
+std::vector<std::uint32_t> PanelPalette(const LcdLook& look)
+{
+    return {kPanelOutline, ColorRefToRgb(look.darkcolor), ColorRefToRgb(look.litcolor), kPanelGuide};
+}
+
+}  // namespace
+
+Result<std::string> EncodePng(const std::uint32_t* pixels, int width, int height,
+                              std::ptrdiff_t stride)
+{
+    return EncodePngBands(width, height, {}, [&](int y, int count, std::uint32_t* rows) {
+        for (int r = 0; r < count; ++r)
+            std::copy_n(pixels + static_cast<std::ptrdiff_t>(y + r) * stride, width,
+                        rows + static_cast<std::ptrdiff_t>(r) * width);
+    });
 }
 
 Result<std::string> PanelPng(const GlyphTable& table, const LcdLook& look, bool graphicsMode)
@@ -66,12 +145,9 @@ Result<std::string> PanelPng(const GlyphTable& table, const LcdLook& look, bool 
     const int h = geometry.dotsHeight();
     if (w <= 0 || h <= 0)
         return Status::Fail("there are no dots to show");
-    if (static_cast<long long>(w) * h > kMaxPixels)
-        return Status::Fail("the panel is " + std::to_string(w) + " x " + std::to_string(h) +
-                            " pixels, too large for a picture; use a smaller dot size");
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-    geometry.Paint(table, 0, 0, w, h, pixels.data(), w);
-    return EncodePng(pixels.data(), w, h, w);
+    return EncodePngBands(w, h, PanelPalette(look), [&](int y, int count, std::uint32_t* rows) {
+        geometry.Paint(table, 0, y, w, count, rows, w);
+    });
 }
 
 Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLook& look, int perRow)
@@ -81,6 +157,7 @@ Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLoo
     std::vector<std::unique_ptr<GlyphTable>> tables;
     long long width = 0;
     long long height = 0;
+    std::vector<long long> tops;
     for (std::size_t start = 0; start < glyphs.size(); start += static_cast<std::size_t>(perRow)) {
         auto table = std::make_unique<GlyphTable>();
         for (std::size_t k = start; k < glyphs.size() && k < start + static_cast<std::size_t>(perRow); ++k) {
@@ -89,23 +166,30 @@ Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLoo
         }
         rows.push_back(PanelGeometry::ForGlyphs(*table, look, false, 0, 0));
         width = std::max<long long>(width, rows.back().dotsWidth());
+        tops.push_back(height);
         height += rows.back().dotsHeight();
         tables.push_back(std::move(table));
     }
     if (width <= 0 || height <= 0)
         return Status::Fail("there are no dots to show");
-    if (width * height > kMaxPixels)
+    if (width > kMaxPngSide || height > kMaxPngSide)
         return Status::Fail("the picture would be " + std::to_string(width) + " x " +
                             std::to_string(height) + " pixels, too large; use a smaller dot size");
-    // Rows narrower than the widest stay black on the right.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), 0xFF000000u);
-    long long y = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows[r].Paint(*tables[r], 0, 0, rows[r].dotsWidth(), rows[r].dotsHeight(),
-                      pixels.data() + y * width, static_cast<std::ptrdiff_t>(width));
-        y += rows[r].dotsHeight();
-    }
-    return EncodePng(pixels.data(), static_cast<int>(width), static_cast<int>(height), width);
+    const int w = static_cast<int>(width);
+    return EncodePngBands(w, static_cast<int>(height), PanelPalette(look), [&](int y, int count, std::uint32_t* out) {
+        // Rows narrower than the widest stay black on the right.
+        std::fill_n(out, static_cast<std::size_t>(w) * static_cast<std::size_t>(count), 0xFF000000u);
+        // The panel rows that reach into [y, y + count).
+        auto r = static_cast<std::size_t>(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
+        for (; r < rows.size() && tops[r] < y + count; ++r) {
+            const long long top = tops[r];
+            const long long from = std::max<long long>(y, top);
+            const long long to = std::min<long long>(y + count, top + rows[r].dotsHeight());
+            if (from < to)
+                rows[r].Paint(*tables[r], 0, static_cast<int>(from - top), rows[r].dotsWidth(),
+                              static_cast<int>(to - from), out + (from - y) * w, w);
+        }
+    });
 }
 
 }  // namespace zorvane

@@ -102,17 +102,30 @@ Status SavePictureCopy(GlyphTable& table, const PictureDoc& doc, const std::stri
     return WriteSlot0(table, doc, path);
 }
 
-Picture GlyphStrip(const GlyphTable& table)
+namespace {
+
+std::pair<long long, long long> StripSize(const GlyphTable& table)
 {
     const int n = std::clamp(table.count(), 0, kSlotCount);
-    int width = 0;
-    int height = 0;
+    long long width = 0;
+    long long height = 0;
     for (int j = 0; j < n; ++j) {
         const Bitmap& b = table.slots[static_cast<std::size_t>(j)].glyph;
         width += b.width();
-        height = std::max(height, b.height());
+        height = std::max<long long>(height, b.height());
     }
-    Picture strip = NewPicture(width, height);
+    return {width, height};
+}
+
+}  // namespace
+
+Picture GlyphStrip(const GlyphTable& table)
+{
+    const int n = std::clamp(table.count(), 0, kSlotCount);
+    const auto [width, height] = StripSize(table);
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return NewPicture(0, 0);
+    Picture strip = NewPicture(static_cast<int>(width), static_cast<int>(height));
     int x = 0;
     for (int j = 0; j < n; ++j) {
         const Bitmap& b = table.slots[static_cast<std::size_t>(j)].glyph;
@@ -121,6 +134,16 @@ Picture GlyphStrip(const GlyphTable& table)
         x += b.width();
     }
     return strip;
+}
+
+Status SaveGlyphStrip(const GlyphTable& table, const std::string& path)
+{
+    const auto [width, height] = StripSize(table);
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return Status::Fail(path + ": the glyphs side by side are " + std::to_string(width) + " x " +
+                            std::to_string(height) + " dots; a BMP picture holds at most " +
+                            std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide));
+    return SaveBmpFile(path, GlyphStrip(table));
 }
 
 }  // namespace zorvane

@@ -60,6 +60,10 @@ Status SavePictureCopy(GlyphTable& table, const PictureDoc& doc, const std::stri
 
 // All glyphs in use side by side, top-aligned, as one 1-bit picture: as wide
 // as their widths together and as high as the tallest; white where no glyph is.
+// Empty, with nothing allocated, when that is over kMaxPictureSide either way.
 Picture GlyphStrip(const GlyphTable& table);
+// GlyphStrip written as a BMP file; a strip too large for one is refused with
+// its size before anything is allocated.
+Status SaveGlyphStrip(const GlyphTable& table, const std::string& path);
 
 }  // namespace zorvane

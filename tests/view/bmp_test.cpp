@@ -659,7 +659,9 @@ TEST(BmpWrite, RefusesPicturesNoFileCanHold)
 {
     EXPECT_FALSE(EncodeBmp(NewPicture(0, 0)).ok());
     EXPECT_FALSE(EncodeBmp(NewPicture(5, 0)).ok());
-    Result<std::string> r = EncodeBmp(NewPicture(4097, 1));
+    Picture tooWide = NewPicture(1, 1);
+    tooWide.pixels.Reset(4097, 1);
+    Result<std::string> r = EncodeBmp(tooWide);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.message().find("4097 x 1"), std::string::npos) << r.message();
     EXPECT_TRUE(EncodeBmp(NewPicture(4096, 1)).ok());

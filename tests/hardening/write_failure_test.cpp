@@ -1,0 +1,267 @@
+// Every file the command line and the settings store write, into a folder
+// that cannot be written and onto a full disk: a clear message naming the
+// file, the old files intact, and no temporary file left behind.
+//
+// Each case runs in a forked child so the lost privileges and the file-size
+// limit stay there. We run as root, which may write anywhere: the read-only
+// case drops to an unprivileged user.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli_commands.h"
+#include "app/form_settings.h"
+#include "app/settings.h"
+#include "encode/save.h"
+#include "options/option_settings.h"
+#include "render/gbk.h"
+#include "support/test_util.h"
+
+namespace zorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTestFont = ZORVANE_TEST_DATA "/zorvane-test.bdf";
+const std::string kPicture = ZORVANE_TEST_DATA "/bmp/capital_i.bmp";
+constexpr uid_t kNobody = 65534;
+
+enum class Failure { ReadOnlyFolder, FullDisk };
+
+struct ChildResult {
+    int code = -1;  // exit status, -1 when the child did not exit normally
+    std::string message;
+};
+
+// Runs body in a child process under the failure and hands back its exit
+// status and the message it reports.
+ChildResult InChild(Failure failure, const fs::path& folder, const std::function<int(std::string&)>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid < 0)
+        return {};
+    if (pid == 0) {
+        close(fds[0]);
+        if (failure == Failure::ReadOnlyFolder) {
+            if (geteuid() == 0) {
+                if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                    _exit(97);
+            } else if (chmod(folder.c_str(), 0555) != 0) {
+                _exit(97);
+            }
+        } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16, 16};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(97);
+        }
+        std::string message;
+        const int code = body(message);
+        const char* p = message.data();
+        std::size_t left = message.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0)
+                break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        _exit(code);
+    }
+    close(fds[1]);
+    ChildResult r;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        r.message.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (failure == Failure::ReadOnlyFolder && geteuid() != 0)
+        chmod(folder.c_str(), 0755);
+    if (WIFEXITED(status))
+        r.code = WEXITSTATUS(status);
+    return r;
+}
+
+int RunCli(std::vector<std::string> args, std::string& err)
+{
+    args.insert(args.begin(), "zorvane-cli");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out;
+    std::ostringstream errs;
+    const int code = cli::RunCli(static_cast<int>(args.size()), argv.data(), {out, errs});
+    err = errs.str();
+    return code;
+}
+
+std::map<std::string, std::string> Listing(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = test::ReadFile(e.path());
+    return files;
+}
+
+// A case: the files it replaces (each holds old contents before the run) and
+// what it runs, given the folder. The run returns 1 on the expected failure.
+struct WriteCase {
+    const char* name;
+    std::vector<std::string> targets;
+    std::function<int(const fs::path& folder, std::string& message)> run;
+};
+
+std::vector<WriteCase> Cases()
+{
+    const auto cli = [](std::vector<std::string> args) {
+        return [args](const fs::path& folder, std::string& message) {
+            std::vector<std::string> full = args;
+            for (std::string& a : full)
+                if (a.rfind("@", 0) == 0)
+                    a = (folder / a.substr(1)).string();
+            return RunCli(full, message);
+        };
+    };
+    const std::string font = "--font-file=" + kTestFont;
+    return {
+        {"glyphs", {"out.TXT", "out_index.TXT"},
+         cli({"glyphs", font, "-o", "@out.TXT", "--index", "@out_index.TXT", "A中"})},
+        {"picture", {"pic.TXT", "pic_index.TXT"}, cli({"picture", "-o", "@pic.TXT", "--index", "@pic_index.TXT", kPicture})},
+        {"library_text", {"lib.TXT", "lib_index.TXT"},
+         cli({"library", font, "--text", "AI中g", "-o", "@lib.TXT", "--index", "@lib_index.TXT"})},
+        {"library_binary", {"lib.FON", "lib.FON_index.TXT"},
+         cli({"library", font, "--binary", "--text", "AI中g", "-o", "@lib.FON", "--index", "@lib.FON_index.TXT"})},
+        {"preview", {"p.png"}, cli({"preview", font, "--pixel", "3", "A中", "-o", "@p.png"})},
+        {"decode_art", {"art.txt"}, cli({"decode", "--size2", "8x8", "@input.TXT", "-o", "@art.txt"})},
+        {"decode_png", {"art.png"}, cli({"decode", "--size2", "8x8", "--pixel", "3", "@input.TXT", "-o", "@art.png"})},
+        {"option_settings", {"zorvane.INI"},
+         [](const fs::path& folder, std::string& message) {
+             OptionSettings s;
+             s.userdefine = true;
+             s.affixes.lineprefix = "  .db ";
+             const Status st = SaveOptionSettings((folder / "zorvane.INI").string(), s);
+             message = st.message();
+             return st.ok() ? 0 : 1;
+         }},
+        {"form_settings", {"zorvane.INI"},
+         [](const fs::path& folder, std::string& message) {
+             const Status st = SaveFormSettings((folder / "zorvane.INI").string(), FormSettings{1, 2, true, false, true, false});
+             message = st.message();
+             return st.ok() ? 0 : 1;
+         }},
+        {"settings_store", {"zorvane.INI"},
+         [](const fs::path& folder, std::string& message) {
+             SettingsStore store((folder / "zorvane.INI").string());
+             store.SetString("TXT", "过滤", std::string(200, 'x'));
+             const Status st = store.Save();
+             message = st.message();
+             return st.ok() ? 0 : 1;
+         }},
+    };
+}
+
+class FailedWrite : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailedWrite, KeepsTheOldFilesAndLeavesNoTemporaryFile)
+{
+    const Failure failure = GetParam();
+    for (const WriteCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        // The decoder's input: glyph data as the program writes it.
+        test::WriteFile(dir / "input.TXT", "\r\nDB 00H,7EH,81H,81H,81H,81H,7EH,00H;\"O\",0\r\n\r\n\r\n");
+        for (const std::string& t : c.targets)
+            test::WriteFile(dir / t, "old contents");
+        const auto before = Listing(dir.path());
+
+        const ChildResult r = InChild(failure, dir.path(), [&](std::string& message) { return c.run(dir.path(), message); });
+        ASSERT_EQ(r.code, 1) << r.message;
+        // The message names the file that failed and why.
+        bool named = false;
+        for (const std::string& t : c.targets)
+            named = named || r.message.find((dir.path() / t).string() + ": cannot write: ") != std::string::npos;
+        EXPECT_TRUE(named) << r.message;
+        const char* reason = failure == Failure::ReadOnlyFolder ? "Permission denied" : "File too large";
+        EXPECT_NE(r.message.find(reason), std::string::npos) << r.message;
+        // Everything as it was: the old files, and nothing else.
+        EXPECT_EQ(Listing(dir.path()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardening, FailedWrite, ::testing::Values(Failure::ReadOnlyFolder, Failure::FullDisk),
+                         [](const ::testing::TestParamInfo<Failure>& info) {
+                             return info.param == Failure::ReadOnlyFolder ? std::string("ReadOnlyFolder")
+                                                                          : std::string("FullDisk");
+                         });
+
+// The same cases succeed when nothing stands in the way, so the failures
+// above are the folder's and the disk's doing.
+TEST(FailedWrite, TheSameWritesSucceedOtherwise)
+{
+    for (const WriteCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        test::WriteFile(dir / "input.TXT", "\r\nDB 00H,7EH,81H,81H,81H,81H,7EH,00H;\"O\",0\r\n\r\n\r\n");
+        for (const std::string& t : c.targets)
+            test::WriteFile(dir / t, "old");
+        std::string message;
+        ASSERT_EQ(c.run(dir.path(), message), 0) << message;
+        for (const std::string& t : c.targets)
+            EXPECT_NE(test::ReadFile(dir / t), "old") << t;
+        EXPECT_EQ(Listing(dir.path()).size(), c.targets.size() + 1);
+    }
+}
+
+// Two names of one file would let the second replace the first; a link is
+// written through and stays a link; a device or pipe is not replaced.
+TEST(SaveTargets, SameFileTwiceLinksAndSpecialFiles)
+{
+    test::TempDir dir;
+    const std::string data = dir / "lcd.TXT";
+    test::WriteFile(data, "old");
+    Status s = SaveFiles({{data, "data"}, {(dir.path() / "." / "lcd.TXT").string(), "index"}});
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("each file can be written only once"), std::string::npos) << s.message();
+    EXPECT_EQ(test::ReadFile(data), "old");
+    std::string err;
+    EXPECT_EQ(RunCli({"glyphs", "--font-file=" + kTestFont, "-o", data, "--index", data, "A"}, err), 1);
+    EXPECT_EQ(test::ReadFile(data), "old");
+
+    fs::create_directory(dir / "real");
+    const std::string real = dir / "real/zorvane.INI";
+    const std::string link = dir / "zorvane.INI";
+    test::WriteFile(real, "[Form]\r\n");
+    fs::create_symlink("real/zorvane.INI", link);
+    ASSERT_TRUE(SaveFormSettings(link, FormSettings{}).ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(LoadFormSettings(real), FormSettings{});
+    EXPECT_NE(test::ReadFile(real).find("LEFT=193"), std::string::npos);
+    EXPECT_EQ(Listing(dir / "real").size(), 1u);
+
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    s = SaveFile(fifo, "x");
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.message(), fifo + ": is not a regular file");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+}  // namespace
+}  // namespace zorvane
