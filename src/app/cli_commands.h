@@ -18,6 +18,13 @@ int DecodeCommand(int argc, char** argv, Io io);
 
 // Shared steps: the text as GBK, refusing characters without a GBK code.
 bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* what);
+// Writes data to -o FILE (or standard output) and index to --index FILE,
+// both or neither.
+int Emit(const Parsed& parsed, const std::string& data, const std::string* index, Io io);
+// Renders TEXT (UTF-8) with the RENDER options into table, refusing what the
+// input box refuses. Returns an exit status when it failed.
+std::optional<int> RenderTextArgument(Parsed& parsed, const std::string& utf8, struct GlyphTable& table,
+                                      class FontRasterizer& rasterizer, Io io);
 // Loads a BMP picture into slot 0 as graphics mode holds it.
 Status LoadPreviewPicture(const std::string& path, struct GlyphTable& table);
 // Applies the RENDER offsets to every slot and checks the face exists.

@@ -34,7 +34,21 @@ bool PrepareRender(RenderChoice& render, GlyphTable& table, FontRasterizer& rast
     return true;
 }
 
-namespace {
+std::optional<int> RenderTextArgument(Parsed& p, const std::string& utf8, GlyphTable& table,
+                                      FontRasterizer& rasterizer, Io io)
+{
+    std::string text;
+    if (!TextToGbk(utf8, text, io, "TEXT"))
+        return kExitFailure;
+    if (!FitsInputBox(text))
+        return Fail(io, kTooLongMessageUtf8);
+    if (!PrepareRender(p.render, table, rasterizer, io))
+        return kExitFailure;
+    const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
+    if (Status s = RenderGlyphs(table, text, p.render.font, p.render.margins, lock, rasterizer); !s)
+        return Fail(io, s.message());
+    return std::nullopt;
+}
 
 // Writes the data (and index) to their files, or the data to standard output.
 int Emit(const Parsed& p, const std::string& data, const std::string* index, Io io)
@@ -56,8 +70,6 @@ int Emit(const Parsed& p, const std::string& data, const std::string* index, Io 
     return kExitOk;
 }
 
-}  // namespace
-
 int GlyphsCommand(int argc, char** argv, Io io)
 {
     Parsed p;
@@ -71,19 +83,10 @@ int GlyphsCommand(int argc, char** argv, Io io)
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "TEXT is missing" : "only one TEXT is taken");
 
-    std::string text;
-    if (!TextToGbk(p.positional[0], text, io, "TEXT"))
-        return kExitFailure;
-    if (!FitsInputBox(text))
-        return Fail(io, kTooLongMessageUtf8);
-
     FontRasterizer rasterizer;
     auto table = std::make_unique<GlyphTable>();
-    if (!PrepareRender(p.render, *table, rasterizer, io))
-        return kExitFailure;
-    const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
-    if (Status s = RenderGlyphs(*table, text, p.render.font, p.render.margins, lock, rasterizer); !s)
-        return Fail(io, s.message());
+    if (auto status = RenderTextArgument(p, p.positional[0], *table, rasterizer, io))
+        return *status;
 
     HeaderInfo header;
     header.faceName = p.render.font.faceName;

@@ -12,30 +12,6 @@
 
 namespace zorvane::cli {
 
-namespace {
-
-// Writes the data (and index) to their files, or the data to standard output.
-int Emit(const Parsed& p, const std::string& data, const std::string* index, Io io)
-{
-    std::vector<FileToSave> files;
-    if (!p.output.empty())
-        files.push_back({p.output, data});
-    if (index)
-        files.push_back({p.index, *index});
-    if (!files.empty())
-        if (Status s = SaveFiles(files); !s)
-            return Fail(io, s.message());
-    if (p.output.empty()) {
-        io.out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        io.out.flush();
-        if (!io.out)
-            return Fail(io, "standard output: write failed");
-    }
-    return kExitOk;
-}
-
-}  // namespace
-
 int PictureCommand(int argc, char** argv, Io io)
 {
     Parsed p;

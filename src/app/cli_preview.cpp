@@ -33,17 +33,9 @@ int PreviewCommand(int argc, char** argv, Io io)
         if (Status s = LoadPreviewPicture(p.picture, *table); !s)
             return Fail(io, s.message());
     } else {
-        std::string text;
-        if (!TextToGbk(p.positional[0], text, io, "TEXT"))
-            return kExitFailure;
-        if (!FitsInputBox(text))
-            return Fail(io, kTooLongMessageUtf8);
         FontRasterizer rasterizer;
-        if (!PrepareRender(p.render, *table, rasterizer, io))
-            return kExitFailure;
-        const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
-        if (Status s = RenderGlyphs(*table, text, p.render.font, p.render.margins, lock, rasterizer); !s)
-            return Fail(io, s.message());
+        if (auto status = RenderTextArgument(p, p.positional[0], *table, rasterizer, io))
+            return *status;
     }
     auto png = PanelPng(*table, look, picture);
     if (!png)

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/cli_commands.h"
+#include "support/cli_run.h"
 #include "render/gbk.h"
 #include "support/test_util.h"
 
@@ -13,24 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::Cli;
+using test::CliRun;
 
-CliRun Cli(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "zorvane-cli");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCli(static_cast<int>(args.size()), argv.data(), {out, err});
-    return {code, out.str(), err.str()};
-}
 
 // Zero-width glyphs make the layout independent of any font.
 const std::vector<std::string> kNoDots = {"--lock", "0,16"};

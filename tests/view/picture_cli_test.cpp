@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/cli_commands.h"
+#include "support/cli_run.h"
 #include "render/gbk.h"
 #include "support/test_util.h"
 
@@ -13,23 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::Cli;
+using test::CliRun;
 
 CliRun Picture(std::vector<std::string> args)
 {
-    args.insert(args.begin(), {"zorvane-cli", "picture"});
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCli(static_cast<int>(args.size()), argv.data(), {out, err});
-    return {code, out.str(), err.str()};
+    args.insert(args.begin(), "picture");
+    return Cli(std::move(args));
 }
 
 const std::string kCapital = ZORVANE_TEST_DATA "/bmp/capital_i.bmp";
