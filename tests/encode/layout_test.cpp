@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "render/gbk.h"
+#include "support/golden_options.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -56,32 +57,7 @@ void LoadOptions(const fs::path& file, GoldenCase& c)
     while (std::getline(in, line))
         if (const auto eq = line.find('='); eq != std::string::npos)
             kv[line.substr(0, eq)] = line.substr(eq + 1);
-    const auto num = [&](const char* k, int def) { return kv.count(k) ? std::stoi(kv[k]) : def; };
-    GlyphDataOptions& o = c.options;
-    o.mirrordot = num("mirrordot", o.mirrordot);
-    o.orderdot = num("orderdot", o.orderdot);
-    o.changeorder = num("changeorder", o.changeorder);
-    o.hexdecdot = num("hexdecdot", o.hexdecdot);
-    o.digicount = num("digicount", o.digicount);
-    o.indexcount = num("indexcount", o.indexcount);
-    o.simpformat = num("simpformat", o.simpformat) != 0;
-    o.shortformat = num("shortformat", o.shortformat) != 0;
-    o.affixes = PresetAffixes(kv["preset"] == "c51" ? Preset::C51 : Preset::A51, o.hexdecdot);
-    const std::pair<const char*, std::string Affixes::*> affixes[] = {
-        {"paraprefix", &Affixes::paraprefix},   {"parapostfix", &Affixes::parapostfix},
-        {"statprefix", &Affixes::statprefix},   {"statpostfix", &Affixes::statpostfix},
-        {"numprefix", &Affixes::numprefix},     {"numpostfix", &Affixes::numpostfix},
-        {"lineprefix", &Affixes::lineprefix},   {"linepostfix", &Affixes::linepostfix},
-        {"postfix", &Affixes::postfix},
-    };
-    for (const auto& [key, field] : affixes)
-        if (kv.count(key))
-            o.affixes.*field = Gbk(kv[key]);
-    c.header.graphicsMode = num("graphics", 0) != 0;
-    c.header.faceName = Gbk(kv.count("face") ? kv["face"] : "宋体");
-    c.header.italic = num("italic", 0) != 0;
-    c.header.bold = num("bold", 0) != 0;
-    c.header.underline = num("underline", 0) != 0;
+    test::ApplyGoldenOptions(kv, c.options, c.header);
 }
 
 std::vector<std::string> GoldenNames()

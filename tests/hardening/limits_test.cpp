@@ -22,6 +22,7 @@
 #include "render/font_rasterizer.h"
 #include "render/gbk.h"
 #include "render/glyph_table.h"
+#include "support/cli_run.h"
 #include "support/test_util.h"
 #include "view/bmp.h"
 #include "view/panel_png.h"
@@ -34,17 +35,10 @@ const std::string kTestFont = ZORVANE_TEST_DATA "/zorvane-test.bdf";
 
 int RunCli(std::vector<std::string> args, std::string* err = nullptr)
 {
-    args.insert(args.begin(), "zorvane-cli");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream errs;
-    const int code = cli::RunCli(static_cast<int>(args.size()), argv.data(), {out, errs});
+    const test::CliRun r = test::Cli(std::move(args));
     if (err)
-        *err = errs.str();
-    return code;
+        *err = r.err;
+    return r.code;
 }
 
 // Decodes a PNG file in memory to 0x00RRGGBB pixels.

@@ -26,6 +26,7 @@
 #include "encode/save.h"
 #include "options/option_settings.h"
 #include "render/gbk.h"
+#include "support/cli_run.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -100,16 +101,9 @@ ChildResult InChild(Failure failure, const fs::path& folder, const std::function
 
 int RunCli(std::vector<std::string> args, std::string& err)
 {
-    args.insert(args.begin(), "zorvane-cli");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream errs;
-    const int code = cli::RunCli(static_cast<int>(args.size()), argv.data(), {out, errs});
-    err = errs.str();
-    return code;
+    const test::CliRun r = test::Cli(std::move(args));
+    err = r.err;
+    return r.code;
 }
 
 std::map<std::string, std::string> Listing(const fs::path& folder)

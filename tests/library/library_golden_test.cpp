@@ -14,6 +14,7 @@
 #include "library/fake_renderer.h"
 #include "library/library_run.h"
 #include "library/library_text.h"
+#include "support/golden_options.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -59,30 +60,7 @@ void Load(const fs::path& dir, GoldenRun& run)
     r.binary = num("binary", 0) != 0;
     r.index = num("index", 0) != 0;
 
-    GlyphDataOptions& o = r.options;
-    o.mirrordot = num("mirrordot", o.mirrordot);
-    o.orderdot = num("orderdot", o.orderdot);
-    o.changeorder = num("changeorder", o.changeorder);
-    o.hexdecdot = num("hexdecdot", o.hexdecdot);
-    o.digicount = num("digicount", o.digicount);
-    o.indexcount = num("indexcount", o.indexcount);
-    o.simpformat = num("simpformat", o.simpformat) != 0;
-    o.shortformat = num("shortformat", o.shortformat) != 0;
-    o.affixes = PresetAffixes(kv["preset"] == "c51" ? Preset::C51 : Preset::A51, o.hexdecdot);
-    const std::pair<const char*, std::string Affixes::*> affixes[] = {
-        {"paraprefix", &Affixes::paraprefix},   {"parapostfix", &Affixes::parapostfix},
-        {"statprefix", &Affixes::statprefix},   {"statpostfix", &Affixes::statpostfix},
-        {"numprefix", &Affixes::numprefix},     {"numpostfix", &Affixes::numpostfix},
-        {"lineprefix", &Affixes::lineprefix},   {"linepostfix", &Affixes::linepostfix},
-        {"postfix", &Affixes::postfix},
-    };
-    for (const auto& [key, field] : affixes)
-        if (kv.count(key))
-            o.affixes.*field = Gbk(kv[key]);
-    r.header.faceName = Gbk(kv.count("face") ? kv["face"] : "宋体");
-    r.header.italic = num("italic", 0) != 0;
-    r.header.bold = num("bold", 0) != 0;
-    r.header.underline = num("underline", 0) != 0;
+    test::ApplyGoldenOptions(kv, r.options, r.header);
 
     if (kv.count("size1"))
         std::tie(run.renderer.width1, run.renderer.height1) = Pair(kv["size1"]);
