@@ -63,7 +63,7 @@ Result<std::string> TextFileToGbk(std::string_view bytes)
     return std::string(bytes);
 }
 
-Result<std::string> ReadLibraryTextFile(const std::string& path)
+Result<std::string> ReadTextFileAsGbk(const std::string& path)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -88,15 +88,21 @@ Result<std::string> ReadLibraryTextFile(const std::string& path)
         auto gbk = TextFileToGbk(bytes);
         if (!gbk)
             return Status::Fail(path + ": " + gbk.message());
-        bytes = {};
-        // JoinTextLines in place, so the text is not held twice.
-        std::string& text = *gbk;
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
-                   text.end());
-        return std::move(text);
+        return std::move(*gbk);
     } catch (const std::bad_alloc&) {
         return Status::Fail(path + ": is too large to read into memory");
     }
+}
+
+Result<std::string> ReadLibraryTextFile(const std::string& path)
+{
+    auto text = ReadTextFileAsGbk(path);
+    if (!text)
+        return text;
+    // JoinTextLines in place, so the text is not held twice.
+    std::string& t = *text;
+    t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; }), t.end());
+    return text;
 }
 
 }  // namespace zorvane

@@ -20,8 +20,11 @@ std::string JoinTextLines(std::string_view text);
 // by bytes that are not UTF-8.
 Result<std::string> TextFileToGbk(std::string_view bytes);
 
-// Reads a text file for a library: TextFileToGbk, lines joined. Failures name
-// the file.
+// Reads a text file, any size that fits in memory, through TextFileToGbk;
+// lines as they are. Failures (also too little memory) name the file.
+Result<std::string> ReadTextFileAsGbk(const std::string& path);
+
+// Reads a text file for a library: ReadTextFileAsGbk, lines joined.
 Result<std::string> ReadLibraryTextFile(const std::string& path);
 
 }  // namespace zorvane

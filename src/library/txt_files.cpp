@@ -1,9 +1,5 @@
 #include "library/txt_files.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "encode/save.h"
@@ -15,19 +11,7 @@ namespace fs = std::filesystem;
 
 Result<std::string> ReadLibraryTextLines(const std::string& path)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return Status::Fail(path + ": is a folder, not a text file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
-    auto gbk = TextFileToGbk(bytes);
-    if (!gbk)
-        return Status::Fail(path + ": " + gbk.message());
-    return std::move(*gbk);
+    return ReadTextFileAsGbk(path);
 }
 
 Status StageTableCopy(CharsetTable table, const std::vector<fs::path>& from,
