@@ -1,7 +1,5 @@
 #include "app/form_settings.h"
 
-#include <climits>
-
 #include "app/settings.h"
 
 namespace zorvane {
@@ -9,16 +7,14 @@ namespace {
 
 constexpr const char* kSection = "Form";
 
-int ToInt(long v, int def) { return v < INT_MIN || v > INT_MAX ? def : static_cast<int>(v); }
-
 }  // namespace
 
 FormSettings LoadFormSettings(const std::string& iniPath)
 {
     const SettingsStore ini(iniPath);
     FormSettings s;
-    s.top = ToInt(ini.GetInt(kSection, "TOP", s.top), s.top);
-    s.left = ToInt(ini.GetInt(kSection, "LEFT", s.left), s.left);
+    s.top = ini.GetInt32(kSection, "TOP", s.top);
+    s.left = ini.GetInt32(kSection, "LEFT", s.left);
     s.maximized = ini.GetBool(kSection, "最大化", s.maximized);
     s.characterMode = ini.GetBool(kSection, "字符模式", s.characterMode);
     s.locked = ini.GetBool(kSection, "锁定点阵", s.locked);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,12 @@ std::string G(const char* utf8) { return Gbk(utf8); }
 long SettingsStore::GetInt(const char* section, const char* key, long def) const
 {
     return impl_->ini.GetLongValue(G(section).c_str(), G(key).c_str(), def);
+}
+
+int SettingsStore::GetInt32(const char* section, const char* key, int def) const
+{
+    const long v = GetInt(section, key, def);
+    return v < INT_MIN || v > INT_MAX ? def : static_cast<int>(v);
 }
 
 bool SettingsStore::GetBool(const char* section, const char* key, bool def) const

@@ -31,6 +31,9 @@ public:
     // Section and key names are UTF-8 here and GBK in the file; string values
     // are GBK bytes both ways.
     long GetInt(const char* section, const char* key, long def) const;
+    // The same for an int field: a value that does not fit an int would wrap
+    // around, so it reads as def.
+    int GetInt32(const char* section, const char* key, int def) const;
     bool GetBool(const char* section, const char* key, bool def) const;
     std::string GetString(const char* section, const char* key, const std::string& def) const;
     void SetInt(const char* section, const char* key, long value);

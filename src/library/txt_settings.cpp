@@ -1,7 +1,5 @@
 #include "library/txt_settings.h"
 
-#include <climits>
-
 #include "app/settings.h"
 
 namespace zorvane {
@@ -9,16 +7,14 @@ namespace {
 
 constexpr const char* kSection = "TXT";
 
-int ToInt(long v, int def) { return v < INT_MIN || v > INT_MAX ? def : static_cast<int>(v); }
-
 }  // namespace
 
 TxtSettings LoadTxtSettings(const std::string& iniPath)
 {
     const SettingsStore ini(iniPath);
     TxtSettings s;
-    s.top = ToInt(ini.GetInt(kSection, "TOP", s.top), s.top);
-    s.left = ToInt(ini.GetInt(kSection, "LEFT", s.left), s.left);
+    s.top = ini.GetInt32(kSection, "TOP", s.top);
+    s.left = ini.GetInt32(kSection, "LEFT", s.left);
     s.filter = ini.GetBool(kSection, "过滤", s.filter);
     s.index = ini.GetBool(kSection, "索引", s.index);
     s.binary = ini.GetBool(kSection, "二进制", s.binary);

@@ -1,7 +1,6 @@
 #include "options/option_settings.h"
 
 #include <charconv>
-#include <climits>
 
 #include "app/settings.h"
 
@@ -26,13 +25,6 @@ const AffixKey kAffixKeys[] = {
 int Item(long value, int items, int def)
 {
     return value >= 0 && value < items ? static_cast<int>(value) : def;
-}
-
-// A window position that does not fit an int would wrap around to some
-// other place; it takes the default instead.
-int Position(long value, int def)
-{
-    return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : def;
 }
 
 }  // namespace
@@ -106,8 +98,8 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
     const SettingsStore ini(iniPath);
     OptionSettings s;
     const auto i = [&](const char* key, long def) { return ini.GetInt(kSection, key, def); };
-    s.top = Position(i("TOP", s.top), s.top);
-    s.left = Position(i("LEFT", s.left), s.left);
+    s.top = ini.GetInt32(kSection, "TOP", s.top);
+    s.left = ini.GetInt32(kSection, "LEFT", s.left);
     s.mirrordot = Item(i("点阵格式", s.mirrordot), 2, s.mirrordot);
     s.changeorder = Item(i("取模方式", s.changeorder), 4, s.changeorder);
     s.orderdot = Item(i("取模走向", s.orderdot), 2, s.orderdot);
