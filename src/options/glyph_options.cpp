@@ -4,7 +4,6 @@ namespace zorvane {
 
 Affixes PresetAffixes(Preset preset, int hexdecdot)
 {
-    const bool hex = hexdecdot == 0;
     Affixes a;
     a.paraprefix.clear();
     a.parapostfix.clear();
@@ -12,19 +11,27 @@ Affixes PresetAffixes(Preset preset, int hexdecdot)
     if (preset == Preset::A51) {
         a.statprefix = "\"";
         a.numprefix.clear();
-        a.numpostfix = hex ? "H," : ",";
         a.lineprefix = "DB ";
         a.linepostfix = ";";
         a.postfix.clear();
     } else {
         a.statprefix = "/*\"";
-        a.numprefix = hex ? "0x" : "";
         a.numpostfix = ",";
         a.lineprefix = "{";
         a.linepostfix = "},";
         a.postfix = "*/";
     }
+    ApplyNumberBase(a, preset, hexdecdot);
     return a;
+}
+
+void ApplyNumberBase(Affixes& affixes, Preset preset, int hexdecdot)
+{
+    const bool hex = hexdecdot == 0;
+    if (preset == Preset::A51)
+        affixes.numpostfix = hex ? "H," : ",";
+    else
+        affixes.numprefix = hex ? "0x" : "";
 }
 
 int SaneCount(int count) { return count < 1 ? 16 : count; }

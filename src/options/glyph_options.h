@@ -40,6 +40,9 @@ struct GlyphDataOptions {
 
 // The nine affixes of a preset in a number base (0 hex, 1 decimal).
 Affixes PresetAffixes(Preset preset, int hexdecdot);
+// The number base's share of a preset: the A51 data suffix ("H," or ",") or
+// the C51 data prefix ("0x" or empty). No other affix changes.
+void ApplyNumberBase(Affixes& affixes, Preset preset, int hexdecdot);
 
 // Counts below 1 would divide by zero in the layout; they mean 16.
 int SaneCount(int count);

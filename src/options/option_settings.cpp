@@ -57,15 +57,6 @@ Affixes FormatPresetAffixes(Preset preset)
     return a;
 }
 
-void ApplyNumberBase(Affixes& affixes, Preset preset, int hexdecdot)
-{
-    const bool hex = hexdecdot == 0;
-    if (preset == Preset::A51)
-        affixes.numpostfix = hex ? "H," : ",";
-    else
-        affixes.numprefix = hex ? "0x" : "";
-}
-
 void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog)
 {
     const std::string postfix = record.affixes.postfix;

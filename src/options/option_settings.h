@@ -63,9 +63,6 @@ inline int LcdpixFromIndex(int index) { return 3 + index; }
 // What picking a format in the dialog loads before the number base adjusts
 // it: the A51 data suffix is "H " (H and a blank) at this step.
 Affixes FormatPresetAffixes(Preset preset);
-// The number base's share of a preset: the A51 data suffix ("H," or ",") or
-// the C51 data prefix ("0x" or empty). No other affix changes.
-void ApplyNumberBase(Affixes& affixes, Preset preset, int hexdecdot);
 
 // What "生成字模" and each library batch copy from the dialog into the
 // program's record: the four option indexes and the eight affixes other than
