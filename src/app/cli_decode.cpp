@@ -1,6 +1,4 @@
 // zorvane-cli decode: glyph data back into dots.
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "app/cli_commands.h"
@@ -10,15 +8,6 @@
 
 namespace zorvane::cli {
 namespace {
-
-bool ReadAll(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool EndsWith(const std::string& s, const char* suffix)
 {
@@ -48,9 +37,10 @@ int DecodeCommand(int argc, char** argv, Io io)
     if (!p.index.empty() && !p.binary)
         return Usage(io, p.command, "--index goes with --binary");
     const std::string& file = p.positional[0];
-    std::string data;
-    if (!ReadAll(file, data))
-        return Fail(io, file + ": cannot read the file");
+    auto read = ReadFileBytes(file);
+    if (!read)
+        return Fail(io, read.message());
+    const std::string& data = *read;
 
     DecodeSizes sizes;
     if (p.size) {
@@ -62,8 +52,12 @@ int DecodeCommand(int argc, char** argv, Io io)
     Result<std::vector<DecodedGlyph>> glyphs = std::vector<DecodedGlyph>{};
     if (p.binary) {
         std::string index;
-        if (!p.index.empty() && !ReadAll(p.index, index))
-            return Fail(io, p.index + ": cannot read the index file");
+        if (!p.index.empty()) {
+            auto read = ReadFileBytes(p.index);
+            if (!read)
+                return Fail(io, read.message());
+            index = std::move(*read);
+        }
         glyphs = DecodeBinaryLibrary(data, p.index.empty() ? nullptr : &index, p.format.scan(), sizes);
     } else {
         glyphs = DecodeGlyphText(data, p.format, sizes);

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <random>
 
 namespace zorvane {
@@ -177,6 +180,34 @@ Status SaveFiles(const std::vector<FileToSave>& files)
 Status SaveFile(const std::string& path, std::string_view bytes)
 {
     return SaveFiles({{path, bytes}});
+}
+
+Result<std::string> ReadFileBytes(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Status::Fail(path + ": is a folder, not a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
+    try {
+        // Read in one piece: a large file is not copied while a buffer grows.
+        std::string bytes;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(bytes.data(), static_cast<std::streamsize>(size));
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+            in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+        }
+        // Whatever the size said (a pipe, a growing file), read to the end.
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return Status::Fail(path + ": cannot read: " + std::strerror(errno));
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return Status::Fail(path + ": is too large to read into memory");
+    }
 }
 
 Status SaveGlyphData(const GlyphFileNames& names, std::string_view dataBytes,

@@ -38,6 +38,11 @@ struct FileToSave {
 };
 Status SaveFiles(const std::vector<FileToSave>& files);
 
+// Reads a whole file (any size that fits in memory, a pipe too) into bytes.
+// Fails for a folder, an unreadable file or too little memory; the message
+// starts with the path.
+Result<std::string> ReadFileBytes(const std::string& path);
+
 // Saves the output area's text and, when wanted, the index lines.
 Status SaveGlyphData(const GlyphFileNames& names, std::string_view dataBytes,
                      const std::string* indexBytes);

@@ -1,5 +1,7 @@
 #include "library/charset_table.h"
 
+#include "encode/save.h"
+
 #include <algorithm>
 
 #include <iconv.h>
@@ -150,12 +152,10 @@ Result<fs::path> FindTableFile(CharsetTable table)
 
 Result<std::vector<std::string>> ReadTableLines(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Status::Fail(path.string() + ": cannot read: " + std::strerror(errno));
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return Status::Fail(path.string() + ": cannot read");
+    auto read = ReadFileBytes(path.string());
+    if (!read)
+        return read.status();
+    const std::string& bytes = *read;
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {

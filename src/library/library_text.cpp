@@ -1,13 +1,10 @@
 #include "library/library_text.h"
 
+#include "encode/save.h"
+
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 
 #include "render/gbk.h"
@@ -65,27 +62,11 @@ Result<std::string> TextFileToGbk(std::string_view bytes)
 
 Result<std::string> ReadTextFileAsGbk(const std::string& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return Status::Fail(path + ": is a folder, not a text file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Status::Fail(path + ": cannot read: " + std::strerror(errno));
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return bytes;
     try {
-        // Read in one piece: a large text is not copied while a buffer grows.
-        std::string bytes;
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (!ec && size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(bytes.data(), static_cast<std::streamsize>(size));
-            bytes.resize(static_cast<std::size_t>(in.gcount()));
-            in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
-        }
-        // Whatever the size said (a pipe, a growing file), read to the end.
-        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return Status::Fail(path + ": cannot read: " + std::strerror(errno));
-        auto gbk = TextFileToGbk(bytes);
+        auto gbk = TextFileToGbk(*bytes);
         if (!gbk)
             return Status::Fail(path + ": " + gbk.message());
         return std::move(*gbk);
