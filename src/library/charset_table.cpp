@@ -8,10 +8,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "render/gbk.h"
