@@ -28,10 +28,6 @@ int DecodeCommand(int argc, char** argv, Io io)
     p.command = "decode";
     if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex | kDecode | kPixelOnly, p, io))
         return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "DATAFILE is missing" : "only one DATAFILE is taken");
     if (!p.index.empty() && !p.binary)

@@ -76,10 +76,6 @@ int GlyphsCommand(int argc, char** argv, Io io)
     p.command = "glyphs";
     if (auto status = ParseArgs(argc, argv, kRender | kFormat | kOutput | kIndex, p, io))
         return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "TEXT is missing" : "only one TEXT is taken");
 
@@ -106,10 +102,6 @@ int FontsCommand(int argc, char** argv, Io io)
     p.command = "fonts";
     if (auto status = ParseArgs(argc, argv, 0, p, io))
         return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
     if (!p.positional.empty())
         return Usage(io, p.command, "fonts takes no arguments");
     for (const std::string& name : ListFaceNames())

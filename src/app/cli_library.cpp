@@ -17,10 +17,6 @@ int LibraryCommand(int argc, char** argv, Io io)
     p.command = "library";
     if (auto status = ParseArgs(argc, argv, kRender | kFormat | kOutput | kIndex | kLibrary, p, io))
         return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
     if (!p.positional.empty())
         return Usage(io, p.command, "library takes no TEXT argument: use --text TEXT");
     const int sources = (p.textGiven ? 1 : 0) + (p.textFile.empty() ? 0 : 1) + (p.table.empty() ? 0 : 1);

@@ -373,8 +373,10 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
     }
     for (int i = optind; i < argc; ++i)
         parsed.positional.emplace_back(argv[i]);
-    if (parsed.help)
-        return std::nullopt;
+    if (parsed.help) {
+        PrintHelp(io.out, cmd);
+        return kExitOk;
+    }
 
     // A locked size replaces the margins.
     if (parsed.render.lock)

@@ -70,8 +70,9 @@ const char* UsageLine(const std::string& command);
 void PrintHelp(std::ostream& out, const std::string& command);
 
 // Parses argv of a subcommand (argv[0] is the subcommand's name). Returns an
-// exit status when parsing ended the run (usage error, failure reading
-// --settings), after printing the message; nullopt when the command may go on.
+// exit status when parsing ended the run (--help, a usage error, a failure
+// reading --settings), after printing what it says; nullopt when the command
+// may go on.
 std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& parsed, Io io);
 
 // Prints "zorvane-cli: <what>" and returns exit status 1.

@@ -18,10 +18,6 @@ int PictureCommand(int argc, char** argv, Io io)
     p.command = "picture";
     if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex, p, io))
         return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "BMPFILE is missing" : "only one BMPFILE is taken");
 

@@ -14,10 +14,6 @@ int PreviewCommand(int argc, char** argv, Io io)
     p.command = "preview";
     if (auto status = ParseArgs(argc, argv, kRender | kOutput | kPreview, p, io))
         return *status;
-    if (p.help) {
-        PrintHelp(io.out, p.command);
-        return kExitOk;
-    }
     const bool picture = !p.picture.empty();
     if (picture ? !p.positional.empty() : p.positional.size() != 1)
         return Usage(io, p.command, picture ? "TEXT and --picture exclude each other"
