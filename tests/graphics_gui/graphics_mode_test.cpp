@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/Work1.h"
+#include "support/test_form.h"
 #include "encode/layout.h"
 #include "options/Dialog_opt.h"
 #include "render/gbk.h"
@@ -91,10 +92,8 @@ class GraphicsModeTest : public QObject {
     TForm1& Open()
     {
         form_.reset();
-        form_ = std::make_unique<TForm1>(Path("zorvane.INI"));
+        form_ = zorvane::test::MakeTestForm(Path("zorvane.INI"));
         TForm1& f = *form_;
-        f.rasterizer().SetStandInFiles({ZORVANE_TEST_DATA "/zorvane-test.bdf"});
-        f.Edit1Change();
         f.showMessage = [this](const QString& t) { messages_ << t; };
         f.showError = [this](const QString& t) { errors_ << t; };
         f.Form3->showMessage = [this](const QString& t) { messages_ << t; };

@@ -21,6 +21,7 @@
 #include "app/About.h"
 #include "app/UpDown.h"
 #include "app/Work1.h"
+#include "support/test_form.h"
 #include "encode/layout.h"
 #include "options/Dialog_opt.h"
 #include "render/gbk.h"
@@ -65,10 +66,7 @@ class MainWindowTest : public QObject {
     TForm1& Open()
     {
         form_.reset();
-        form_ = std::make_unique<TForm1>(Ini());
-        // 宋体 means the committed test font: no dot depends on the machine.
-        form_->rasterizer().SetStandInFiles({ZORVANE_TEST_DATA "/zorvane-test.bdf"});
-        form_->Edit1Change();
+        form_ = zorvane::test::MakeTestForm(Ini());
         form_->showMessage = [this](const QString& t) { messages_ << t; };
         form_->showError = [this](const QString& t) { errors_ << t; };
         form_->confirmOverwrite = [](const QStringList&) { return true; };

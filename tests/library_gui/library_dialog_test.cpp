@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "app/Work1.h"
+#include "support/test_form.h"
 #include "app/settings.h"
 #include "library/Txt.h"
 #include "library/library_run.h"
@@ -79,11 +80,8 @@ class LibraryDialogTest : public QObject {
     TForm1& Open()
     {
         form_.reset();
-        form_ = std::make_unique<TForm1>(Path("zorvane.INI"));
+        form_ = zorvane::test::MakeTestForm(Path("zorvane.INI"));
         TForm1& f = *form_;
-        // 宋体 means the committed test font: no dot depends on the machine.
-        f.rasterizer().SetStandInFiles({ZORVANE_TEST_DATA "/zorvane-test.bdf"});
-        f.Edit1Change();
         f.showMessage = [this](const QString& t) { messages_ << t; };
         f.showError = [this](const QString& t) { messages_ << t; };
         f.confirmOverwrite = [](const QStringList&) { return true; };
