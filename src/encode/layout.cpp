@@ -79,6 +79,7 @@ ValueTokens::ValueTokens(const GlyphDataOptions& options)
         lastLength[v] = static_cast<std::uint32_t>(text.size() - offset[v] + a.numpostfix.size());
         lastLength[v] -= static_cast<std::uint32_t>(std::min<std::size_t>(trim, lastLength[v]));
         text += a.numpostfix;
+        maxLength = std::max<std::size_t>(maxLength, text.size() - offset[v]);
     }
     offset[256] = static_cast<std::uint32_t>(text.size());
 }
@@ -93,9 +94,7 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     const std::string comment =
         a.statprefix + charText + a.statpostfix + std::to_string(index) + a.postfix;
     const std::size_t lines = (count + perLine - 1) / perLine;
-    std::size_t maxToken = 0;
-    for (int v = 0; v < 256; ++v)
-        maxToken = std::max<std::size_t>(maxToken, tokens.offset[v + 1] - tokens.offset[v]);
+    const std::size_t maxToken = tokens.maxLength;
 
     // Values are copied into room reserved up front; short tokens go as one
     // fixed 16-byte copy, which is much cheaper than an append per value.
@@ -143,18 +142,6 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     }
     if (!options.shortformat)
         out += "\r\n";
-}
-
-void AppendGlyphBlock(std::vector<std::string>& lines, const std::string& charText, int index,
-                      const std::uint8_t* bytes, std::size_t count, int width, int height,
-                      const GlyphDataOptions& options, const HeaderInfo& header)
-{
-    std::string text;
-    AppendGlyphBlockText(text, charText, index, bytes, count, width, height, options, header,
-                         ValueTokens(options));
-    std::vector<std::string> split = SplitCrLfLines(text);
-    lines.insert(lines.end(), std::make_move_iterator(split.begin()),
-                 std::make_move_iterator(split.end()));
 }
 
 std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& options,

@@ -36,6 +36,7 @@ struct ValueTokens {
     std::string text;              // numprefix value numpostfix, for 0..255
     std::uint32_t offset[257];     // token v is text[offset[v], offset[v + 1])
     std::uint32_t lastLength[256]; // the token as the last value of a line
+    std::size_t maxLength = 0;     // of the 256 tokens
 };
 
 // Appends one glyph's block (data lines with the comment on the last, the
@@ -45,10 +46,6 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
                           const GlyphDataOptions& options, const HeaderInfo& header,
                           const ValueTokens& tokens);
 
-// Lays out the data lines of one glyph (already scanned) into lines.
-void AppendGlyphBlock(std::vector<std::string>& lines, const std::string& charText, int index,
-                      const std::uint8_t* bytes, std::size_t count, int width, int height,
-                      const GlyphDataOptions& options, const HeaderInfo& header);
 
 // The whole output area as a text file holds it: CR LF after every line.
 std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& options,

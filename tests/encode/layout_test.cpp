@@ -121,6 +121,15 @@ struct BlockCase {
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 
+// One glyph's block as lines.
+std::vector<std::string> Block(const std::uint8_t* bytes, std::size_t count, int w, int h,
+                               const GlyphDataOptions& o, const HeaderInfo& header)
+{
+    std::string text;
+    AppendGlyphBlockText(text, "X", 0, bytes, count, w, h, o, header, ValueTokens(o));
+    return SplitCrLfLines(text);
+}
+
 class GlyphBlock : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(GlyphBlock, IsLaidOutAsDocumented)
@@ -133,9 +142,7 @@ TEST_P(GlyphBlock, IsLaidOutAsDocumented)
     o.shortformat = true;
     Bitmap g(c.width, c.height);  // blank: every byte 00
     std::vector<std::uint8_t> bytes = ScanGlyph(g, o.scan());
-    std::vector<std::string> lines;
-    AppendGlyphBlock(lines, "X", 0, bytes.data(), bytes.size(), c.width, c.height, o, {});
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(Block(bytes.data(), bytes.size(), c.width, c.height, o, {}), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,9 +167,8 @@ TEST(Layout, ZeroByteGlyphStillWritesHeaderAndEmptyLine)
 {
     GlyphDataOptions o;
     o.simpformat = false;
-    std::vector<std::string> lines;
-    AppendGlyphBlock(lines, "X", 0, nullptr, 0, 0, 16, o, {true, "", false, false, false});
-    EXPECT_EQ(lines, (std::vector<std::string>{"/* (0 X 16 ) */", ""}));
+    EXPECT_EQ(Block(nullptr, 0, 0, 16, o, {true, "", false, false, false}),
+              (std::vector<std::string>{"/* (0 X 16 ) */", ""}));
 }
 
 TEST(Layout, EmptyTableGivesThreeLines)
