@@ -46,8 +46,11 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
         return Status::Fail("the text has " + std::to_string(chars.size()) +
                             " characters; at most " + std::to_string(kSlotCount) +
                             " fit in one render");
+    // A glyph's size depends only on its character's byte count.
+    const std::pair<int, int> sizes[2] = {GlyphSize(1, font, margins, lock),
+                                          GlyphSize(2, font, margins, lock)};
     for (const std::string& c : chars) {
-        const auto [w, h] = GlyphSize(static_cast<int>(c.size()), font, margins, lock);
+        const auto [w, h] = sizes[c.size() == 2 ? 1 : 0];
         if (w > kMaxGlyphSide || h > kMaxGlyphSide)
             return Status::Fail("a glyph of " + std::to_string(w) + " x " + std::to_string(h) +
                                 " dots is larger than the " + std::to_string(kMaxGlyphSide) + " x " +
@@ -58,9 +61,9 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     for (std::size_t j = 0; j < table.texts.size(); ++j) {
         const std::string& c = table.texts[j];
         GlyphSlot& slot = table.slots[j];
-        const int n = static_cast<int>(c.size());
-        const auto [w, h] = GlyphSize(n, font, margins, lock);
-        font.charset = n == 2 ? 134 : 1;
+        const bool doubleByte = c.size() == 2;
+        const auto [w, h] = sizes[doubleByte ? 1 : 0];
+        font.charset = doubleByte ? 134 : 1;
         slot.glyph.Reset(w, h);
         if (slot.glyph.empty())
             continue;
