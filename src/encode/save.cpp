@@ -75,8 +75,7 @@ Status WriteTemp(const std::string& path, std::string_view bytes, TempFile& out)
     if (dir.empty())
         dir = ".";
     // Keep the mode of a file we replace; new files get 0666 less the umask.
-    struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
+    const bool existed = fs::exists(status);
 
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     std::string tmp;
@@ -109,7 +108,7 @@ Status WriteTemp(const std::string& path, std::string_view bytes, TempFile& out)
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (existed && ::fchmod(fd, st.st_mode & 07777) != 0)
+    if (existed && ::fchmod(fd, static_cast<mode_t>(status.permissions() & fs::perms::mask)) != 0)
         return fail(errno);
     // A full disk may only show at fsync or close on some file systems.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
