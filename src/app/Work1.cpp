@@ -1,5 +1,7 @@
 #include "app/Work1.h"
 
+#include "app/QtGbk.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +54,7 @@ namespace {
 constexpr int kMaxCharSize = 256;
 const char* const kTypingError = "对不起~可是您打错了:P";
 
-QString FromGbk(const std::string& gbk) { return QString::fromStdString(zorvane::GbkToUtf8(gbk)); }
+using zorvane::FromGbk;
 
 // A box's text as a whole number; an empty box is 0 where the empty rule applies.
 std::optional<int> WholeNumber(const QString& text, bool emptyIsZero)

@@ -1,5 +1,7 @@
 #include "library/Txt.h"
 
+#include "app/QtGbk.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -340,7 +342,7 @@ void TForm6::LoadTable(zorvane::CharsetTable table)
 void TForm6::SetMemoGbk(const std::string& gbk)
 {
     memoGbk_ = gbk;
-    txtmemo->setPlainText(QString::fromStdString(zorvane::GbkToUtf8(gbk)));
+    txtmemo->setPlainText(zorvane::FromGbk(gbk));
     memoShown_ = txtmemo->document()->toRawText();
 }
 

@@ -1,5 +1,7 @@
 #include "options/Dialog_opt.h"
 
+#include "app/QtGbk.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,8 +30,6 @@
 
 namespace zorvane {
 namespace {
-
-QString FromGbk(const std::string& gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
 // The edits refuse characters without a GBK code, so this cannot fail for
 // their texts.
