@@ -24,20 +24,15 @@ std::size_t ScanByteCount(int width, int height, int changeorder)
 
 bool LocateDot(int width, int height, int x, int y, const ScanOptions& scan, DotBit& out)
 {
-    if (x < 0 || y < 0 || x >= width || y >= height)
+    if (x < 0 || y < 0 || x >= width || y >= height || scan.changeorder < kColumnWise ||
+        scan.changeorder > kRowColumnWise)
         return false;
-    bool found = false;
-    ForEachDotGroup(width, height, scan.changeorder, [&](std::size_t b, const DotGroup& g) {
-        if (found)
-            return;
-        const int j = g.dx ? x - g.x0 : y - g.y0;
-        const bool onLine = g.dx ? y == g.y0 : x == g.x0;
-        if (onLine && j >= 0 && j < g.dots) {
-            out = {b, BitWeight(j, scan.orderdot)};
-            found = true;
-        }
-    });
-    return found;
+    // A dot is position j of group k of its column (column modes) or row.
+    const bool columns = ColumnGroups(scan.changeorder);
+    const int line = columns ? x : y;
+    const int along = columns ? y : x;
+    out = {GroupByte(scan.changeorder, width, height, line, along / 8), BitWeight(along % 8, scan.orderdot)};
+    return true;
 }
 
 namespace {
