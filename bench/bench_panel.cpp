@@ -18,10 +18,6 @@
 
 #include "app/Work1.h"
 #include "view/LcdPanel.h"
-// The glyph table's member named slots must not meet Qt's macro.
-#ifndef Q_MOC_RUN
-#undef slots
-#endif
 #endif
 
 namespace {
@@ -36,7 +32,7 @@ zorvane::GlyphTable Glyphs(int n, int side)
     zorvane::GlyphTable t;
     for (int j = 0; j < n; ++j) {
         t.texts.push_back("\xBA\xBA");
-        zorvane::Bitmap& b = t.slots[static_cast<std::size_t>(j)].glyph;
+        zorvane::Bitmap& b = t.cells[static_cast<std::size_t>(j)].glyph;
         b.Reset(side, side);
         for (int y = 0; y < side; ++y)
             for (int x = (y & 1); x < side; x += 2)
@@ -134,7 +130,7 @@ void BM_TypeToPaintedPanel(benchmark::State& state)
         form.Edit1->setEditText(texts[i ^= 1]);
         form.Image1->repaint();
     }
-    if (form.glyphTable.count() != 99 || form.glyphTable.slots[0].glyph.width() != 64)
+    if (form.glyphTable.count() != 99 || form.glyphTable.cells[0].glyph.width() != 64)
         state.SkipWithError("the text did not render as 99 glyphs of 64 x 64");
     form.hide();
 }

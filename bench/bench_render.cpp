@@ -13,7 +13,7 @@
 
 #include "encode/layout.h"
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 
 namespace zorvane {

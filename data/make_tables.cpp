@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "encode/save.h"
+#include "base/save.h"
 #include "library/charset_table.h"
 
 int main(int argc, char** argv)

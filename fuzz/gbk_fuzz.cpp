@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_util.h"
 #include "render/font_spec.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace {
 

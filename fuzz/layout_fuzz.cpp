@@ -15,7 +15,7 @@
 #include "encode/decode.h"
 #include "encode/layout.h"
 #include "fuzz/fuzz_util.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 
 namespace {
@@ -121,7 +121,7 @@ void LayOut(FuzzedDataProvider& in, bool plain)
             w = in.ConsumeIntegralInRange(0, 24);
             h = in.ConsumeIntegralInRange(0, 24);
         }
-        Bitmap& g = table->slots[static_cast<std::size_t>(i)].glyph;
+        Bitmap& g = table->cells[static_cast<std::size_t>(i)].glyph;
         g.Reset(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -164,7 +164,7 @@ void LayOut(FuzzedDataProvider& in, bool plain)
     // it is written.
     bool everyGlyphWritten = true;
     for (int i = 0; i < n; ++i)
-        everyGlyphWritten = everyGlyphWritten && !table->slots[static_cast<std::size_t>(i)].glyph.empty();
+        everyGlyphWritten = everyGlyphWritten && !table->cells[static_cast<std::size_t>(i)].glyph.empty();
     if (!distinct || (o.simpformat && !everyGlyphWritten))
         return;
 
@@ -172,7 +172,7 @@ void LayOut(FuzzedDataProvider& in, bool plain)
     Check(decoded->size() == static_cast<std::size_t>(n), "the number of glyphs read back differs");
     for (int i = 0; i < n; ++i) {
         const DecodedGlyph& g = (*decoded)[static_cast<std::size_t>(i)];
-        const Bitmap& want = table->slots[static_cast<std::size_t>(i)].glyph;
+        const Bitmap& want = table->cells[static_cast<std::size_t>(i)].glyph;
         Check(g.glyph.width() == want.width() && g.glyph.height() == want.height(), "a glyph's size differs");
         Check(g.glyph == want, "a glyph's dots differ");
         if (!want.empty())

@@ -17,7 +17,7 @@
 #include "library/library_text.h"
 #include "library/txt_files.h"
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 
 namespace {
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.options = options;
     request.header.faceName = font.faceName;
     auto glyphTable = std::make_unique<GlyphTable>();
-    glyphTable->slots[0].xOffset = xOffset;
+    glyphTable->cells[0].xOffset = xOffset;
     LibraryHooks hooks;
     const LockedSize* lockIn = lock ? &*lock : nullptr;
     hooks.render = [&](std::string_view chunk, GlyphTable& t) {

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto table = std::make_unique<GlyphTable>();
     table->texts = {"fuzz.bmp"};
-    table->slots[0].glyph = dots;
+    table->cells[0].glyph = dots;
     HeaderInfo header;
     header.graphicsMode = true;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/form_settings.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "fuzz/fuzz_util.h"
 #include "library/txt_settings.h"
 #include "options/option_settings.h"

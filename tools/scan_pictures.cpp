@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "encode/save.h"
+#include "base/save.h"
 #include "encode/scan.h"
 #include "view/panel_png.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

@@ -36,13 +36,13 @@
 #include "app/Icons.h"
 #include "app/UpDown.h"
 #include "app/form_settings.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "encode/layout.h"
-#include "encode/save.h"
+#include "base/save.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
 #include "options/option_settings.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "view/Dialog_new.h"
 #include "view/DotTip.h"
 #include "view/LcdPanel.h"
@@ -1065,7 +1065,7 @@ void TForm1::dotheightboxChange()
 void TForm1::ShiftGlyphs(int dx, int dy)
 {
     for (int j = 0; j < glyphTable.count(); ++j) {
-        zorvane::GlyphSlot& slot = glyphTable.slots[static_cast<std::size_t>(j)];
+        zorvane::GlyphSlot& slot = glyphTable.cells[static_cast<std::size_t>(j)];
         const int w = slot.glyph.width();
         const int h = slot.glyph.height();
         // Wrap just past either edge, where the character is out of sight.
@@ -1122,8 +1122,8 @@ void TForm1::downbuttonClick()
 void TForm1::centerbuttonClick()
 {
     for (int j = 0; j < glyphTable.count(); ++j) {
-        glyphTable.slots[static_cast<std::size_t>(j)].xOffset = 0;
-        glyphTable.slots[static_cast<std::size_t>(j)].yOffset = 0;
+        glyphTable.cells[static_cast<std::size_t>(j)].xOffset = 0;
+        glyphTable.cells[static_cast<std::size_t>(j)].yOffset = 0;
     }
     Edit1Change();
 }
@@ -1163,7 +1163,7 @@ void TForm1::ResetPanelImage()
     int w = Image1->width();
     int h = Image1->height();
     if (GraphicsMode()) {
-        const zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
+        const zorvane::Bitmap& picture = glyphTable.cells[0].glyph;
         w = picture.width() * std::max(lcdLook.lcdpix, 1);
         h = picture.height() * std::max(lcdLook.lcdpix, 1);
     }

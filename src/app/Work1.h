@@ -4,7 +4,7 @@
 // window owns the program-level state: the glyph table, the font and size
 // settings, the options record and the look of the panel.
 
-#include "app/status.h"
+#include "base/status.h"
 #include "options/glyph_options.h"
 #include "render/font_rasterizer.h"
 #include "render/glyph_table.h"

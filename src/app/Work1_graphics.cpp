@@ -14,7 +14,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "view/Dialog_new.h"
 #include "view/LcdPanel.h"
 #include "view/pixel_edit.h"
@@ -98,8 +98,8 @@ void TForm1::W1Click()
         w->setEnabled(true);
     shrinkbutton->setEnabled(false);
     escShortcut_->setEnabled(false);
-    glyphTable.slots[0].xOffset = 0;
-    glyphTable.slots[0].yOffset = 0;
+    glyphTable.cells[0].xOffset = 0;
+    glyphTable.cells[0].yOffset = 0;
     centerbutton->setEnabled(true);
     GroupBox2->setEnabled(true);
     Label11->hide();
@@ -110,7 +110,7 @@ void TForm1::W1Click()
     glyphTable.texts.clear();
     pictureDoc = zorvane::PictureDoc{};
     Image1->resize(PanelBox(0, 0));
-    glyphTable.slots[0].glyph.Reset(0, 0);
+    glyphTable.cells[0].glyph.Reset(0, 0);
     BuildPanelGrid();
     ResetPanelImage();
     setWindowTitle(QStringLiteral("Zorvane-(字符模式)"));
@@ -153,7 +153,7 @@ void TForm1::EnterGraphicsMode()
 // ---------------------------------------------------------------------------
 // Picture files
 
-void TForm1::ShowPictureSize() { Label6->setText(PictureSizeText(glyphTable.slots[0].glyph)); }
+void TForm1::ShowPictureSize() { Label6->setText(PictureSizeText(glyphTable.cells[0].glyph)); }
 
 bool TForm1::ReleasePicture()
 {
@@ -271,7 +271,7 @@ void TForm1::delbuttonClick()
     if (askQuestion(QStringLiteral("确认操作"), QStringLiteral("您真的要全部清除吗？"),
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Warning) != QMessageBox::Ok)
         return;
-    if (zorvane::WhitenPicture(glyphTable.slots[0].glyph))
+    if (zorvane::WhitenPicture(glyphTable.cells[0].glyph))
         pictureDoc.pictureSaved = false;
     RedrawPanel();
 }
@@ -317,7 +317,7 @@ void TForm1::PaintStroke(int X, int Y)
         return;
     const bool light = strokeState_ == StrokeState::Setting;
     const zorvane::CellHit hit = zorvane::CellUnderPointer(X, Y, lcdLook.lcdpix);
-    zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
+    zorvane::Bitmap& picture = glyphTable.cells[0].glyph;
     // Off the picture is off the panel: nothing to write, nothing to paint.
     if (!picture.Contains(hit.column, hit.row))
         return;
@@ -333,7 +333,7 @@ void TForm1::TurnGlyphs(zorvane::GlyphTurn turn)
 {
     zorvane::TransformGlyphs(glyphTable, turn);
     if (GraphicsMode()) {
-        if (!glyphTable.slots[0].glyph.empty())
+        if (!glyphTable.cells[0].glyph.empty())
             pictureDoc.pictureSaved = false;
         ShowPictureSize();
     }
@@ -368,7 +368,7 @@ void TForm1::shrinkbuttonClick()
     // Trimming is for the picture; the button is disabled in character mode.
     if (CharacterMode())
         return;
-    if (zorvane::TrimBlankBorder(glyphTable.slots[0].glyph))
+    if (zorvane::TrimBlankBorder(glyphTable.cells[0].glyph))
         pictureDoc.pictureSaved = false;
     ShowPictureSize();
     UpdateLabel8();
@@ -377,7 +377,7 @@ void TForm1::shrinkbuttonClick()
 
 void TForm1::ShiftPicture(int dx, int dy)
 {
-    zorvane::Bitmap& picture = glyphTable.slots[0].glyph;
+    zorvane::Bitmap& picture = glyphTable.cells[0].glyph;
     zorvane::ShiftPicture(picture, dx, dy);
     if (!picture.empty())
         pictureDoc.pictureSaved = false;

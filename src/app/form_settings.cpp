@@ -1,6 +1,6 @@
 #include "app/form_settings.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace zorvane {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "encode/layout.h"
 #include "encode/scan.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 
@@ -153,7 +153,7 @@ std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& op
     const int n = std::min(table.count(), kSlotCount);
     std::size_t bytesTotal = 0;
     for (int i = 0; i < n; ++i) {
-        const Bitmap& g = table.slots[static_cast<std::size_t>(i)].glyph;
+        const Bitmap& g = table.cells[static_cast<std::size_t>(i)].glyph;
         bytesTotal += ScanByteCount(g.width(), g.height(), options.changeorder);
     }
     const ValueTokens tokens(options);
@@ -167,7 +167,7 @@ std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& op
     out += "\r\n";
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < n; ++i) {
-        const Bitmap& glyph = table.slots[static_cast<std::size_t>(i)].glyph;
+        const Bitmap& glyph = table.cells[static_cast<std::size_t>(i)].glyph;
         bytes.clear();
         ScanGlyphInto(glyph, options.scan(), bytes);
         AppendGlyphBlockText(out, table.texts[static_cast<std::size_t>(i)], i, bytes.data(),

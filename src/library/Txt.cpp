@@ -25,7 +25,7 @@
 #include "library/library_text.h"
 #include "library/txt_files.h"
 #include "library/txt_settings.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "library/charset_table.h"
 
 class QCheckBox;

@@ -1,6 +1,6 @@
 #include "library/charset_table.h"
 
-#include "encode/save.h"
+#include "base/save.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

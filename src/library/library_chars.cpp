@@ -8,7 +8,7 @@
 #include <numeric>
 #include <unordered_set>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

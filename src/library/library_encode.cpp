@@ -14,7 +14,7 @@ void EncodeLibraryText(const GlyphTable& table, const GlyphDataOptions& options,
     std::vector<std::uint8_t> bytes;
     const int n = std::min(table.count(), kSlotCount);
     for (int i = 0; i < n; ++i) {
-        const Bitmap& glyph = table.slots[static_cast<std::size_t>(i)].glyph;
+        const Bitmap& glyph = table.cells[static_cast<std::size_t>(i)].glyph;
         bytes.clear();
         ScanGlyphInto(glyph, o.scan(), bytes);
         AppendGlyphBlockText(data.text, table.texts[static_cast<std::size_t>(i)],
@@ -29,7 +29,7 @@ void EncodeLibraryBinary(const GlyphTable& table, const ScanOptions& scan, Libra
     std::vector<std::uint8_t> batch;
     const int n = std::min(table.count(), kSlotCount);
     for (int i = 0; i < n; ++i)
-        ScanGlyphInto(table.slots[static_cast<std::size_t>(i)].glyph, scan, batch);
+        ScanGlyphInto(table.cells[static_cast<std::size_t>(i)].glyph, scan, batch);
     data.binary.append(reinterpret_cast<const char*>(batch.data()), batch.size());
 }
 

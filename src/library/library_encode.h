@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "encode/layout.h"
-#include "encode/save.h"
+#include "base/save.h"
 #include "options/glyph_options.h"
 #include "render/glyph_table.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <system_error>
 
-#include "encode/save.h"
+#include "base/save.h"
 #include "library/library_encode.h"
 
 namespace zorvane {
@@ -66,9 +66,9 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     }
 
     // Every library glyph is drawn with the first slot's offset.
-    for (GlyphSlot& slot : table.slots) {
-        slot.xOffset = table.slots[0].xOffset;
-        slot.yOffset = table.slots[0].yOffset;
+    for (GlyphSlot& slot : table.cells) {
+        slot.xOffset = table.cells[0].xOffset;
+        slot.yOffset = table.cells[0].yOffset;
     }
 
     LibraryData data;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "encode/layout.h"
 #include "library/library_chars.h"
 #include "options/glyph_options.h"

@@ -1,13 +1,13 @@
 #include "library/library_text.h"
 
-#include "encode/save.h"
+#include "base/save.h"
 
 #include <unicode/ustring.h>
 
 #include <algorithm>
 #include <new>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "encode/save.h"
+#include "base/save.h"
 #include "library/library_text.h"
 
 namespace zorvane {

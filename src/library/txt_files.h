@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "library/charset_table.h"
 
 namespace zorvane {

@@ -1,6 +1,6 @@
 #include "library/txt_settings.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace zorvane {
 namespace {

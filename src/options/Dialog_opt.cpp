@@ -24,9 +24,9 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "options/option_settings.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace zorvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "options/glyph_options.h"
 
 namespace zorvane {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "encode/scan.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 namespace {

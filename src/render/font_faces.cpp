@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "render/font_spec.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "render/font_faces.h"
 #include "render/font_metrics.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 namespace {

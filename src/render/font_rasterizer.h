@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "render/bitmap.h"
 #include "render/font_spec.h"
 

@@ -1,6 +1,6 @@
 #include "render/font_spec.h"
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 
@@ -60,7 +60,7 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     Status status;
     for (std::size_t j = 0; j < table.texts.size(); ++j) {
         const std::string& c = table.texts[j];
-        GlyphSlot& slot = table.slots[j];
+        GlyphSlot& slot = table.cells[j];
         const bool doubleByte = c.size() == 2;
         const auto [w, h] = sizes[doubleByte ? 1 : 0];
         font.charset = doubleByte ? 134 : 1;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "render/bitmap.h"
 #include "render/font_spec.h"
 
@@ -36,7 +36,7 @@ struct GlyphTable {
     // Entry i is the GBK text of slot i: one character (1 or 2 bytes), or in
     // graphics mode the picture's file name.
     std::vector<std::string> texts;
-    std::array<GlyphSlot, kSlotCount> slots;
+    std::array<GlyphSlot, kSlotCount> cells;
 
     int count() const { return static_cast<int>(texts.size()); }
 };

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "encode/save.h"
+#include "base/save.h"
 
 namespace zorvane {
 namespace {

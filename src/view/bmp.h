@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "render/bitmap.h"
 
 namespace zorvane {

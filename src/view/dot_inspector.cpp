@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 
@@ -12,7 +12,7 @@ std::optional<DotReport> InspectDot(const GlyphTable& table, const PanelGeometry
     const std::optional<PanelDot> dot = geometry.DotAt(x, y);
     if (!dot || dot->glyph < 0 || dot->glyph >= table.count())
         return std::nullopt;
-    const Bitmap& glyph = table.slots[static_cast<std::size_t>(dot->glyph)].glyph;
+    const Bitmap& glyph = table.cells[static_cast<std::size_t>(dot->glyph)].glyph;
     if (!glyph.Contains(dot->column, dot->row))
         return std::nullopt;
     DotBit where{};

@@ -36,14 +36,14 @@ PanelGeometry PanelGeometry::ForGlyphs(const GlyphTable& table, const LcdLook& l
     g.columns_.reserve(static_cast<std::size_t>(n) + 1);
     long long columns = 0;
     for (int j = 0; j < n; ++j) {
-        const Bitmap& b = table.slots[static_cast<std::size_t>(j)].glyph;
+        const Bitmap& b = table.cells[static_cast<std::size_t>(j)].glyph;
         g.columns_.push_back(static_cast<int>(columns));
         g.widths_.push_back(b.width());
         g.heights_.push_back(b.height());
         columns = std::min(columns + b.width(), kMaxPanelSide);
     }
     g.columns_.push_back(static_cast<int>(columns));
-    g.dotRows_ = table.slots[0].glyph.height();
+    g.dotRows_ = table.cells[0].glyph.height();
     g.dotsWidth_ = Clamp(columns * g.pix_);
     g.dotsHeight_ = Clamp(static_cast<long long>(g.dotRows_) * g.pix_);
     if (graphicsMode) {
@@ -120,7 +120,7 @@ std::uint32_t PanelGeometry::CellColour(const GlyphTable& table, int column, int
         ++j;
     if (j >= widths_.size() || row >= heights_[j])
         return dark;
-    const Bitmap& b = table.slots[j].glyph;
+    const Bitmap& b = table.cells[j].glyph;
     const int l = column - columns_[j];
     // The table may have changed since the layout; never read past a bitmap.
     if (!b.Contains(l, row) || !b.IsLit(l, row))

@@ -161,7 +161,7 @@ Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLoo
     for (std::size_t start = 0; start < glyphs.size(); start += static_cast<std::size_t>(perRow)) {
         auto table = std::make_unique<GlyphTable>();
         for (std::size_t k = start; k < glyphs.size() && k < start + static_cast<std::size_t>(perRow); ++k) {
-            table->slots[k - start].glyph = glyphs[k];
+            table->cells[k - start].glyph = glyphs[k];
             table->texts.emplace_back();
         }
         rows.push_back(PanelGeometry::ForGlyphs(*table, look, false, 0, 0));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "render/glyph_table.h"
 #include "view/panel_geometry.h"
 

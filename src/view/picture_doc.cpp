@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "encode/save.h"
-#include "render/gbk.h"
+#include "base/save.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 
@@ -13,7 +13,7 @@ std::string UnnamedPictureText() { return Gbk("未命名文件"); }
 void StartEmptyPicture(GlyphTable& table, PictureDoc& doc)
 {
     table.texts.assign(1, UnnamedPictureText());
-    GlyphSlot& slot = table.slots[0];
+    GlyphSlot& slot = table.cells[0];
     slot.glyph.Reset(0, 0);
     slot.xOffset = 0;
     slot.yOffset = 0;
@@ -25,7 +25,7 @@ void StartNewPicture(GlyphTable& table, PictureDoc& doc, int width, int height)
 {
     StartEmptyPicture(table, doc);
     Picture p = NewPicture(width, height);
-    table.slots[0].glyph = std::move(p.pixels);
+    table.cells[0].glyph = std::move(p.pixels);
     doc.format = std::move(p.format);
     doc.pictureSaved = false;
 }
@@ -60,7 +60,7 @@ Result<OpenedPicture> ReadPicture(const std::string& path)
 void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened)
 {
     table.texts.assign(1, std::move(opened.text));
-    table.slots[0].glyph = std::move(opened.picture.pixels);
+    table.cells[0].glyph = std::move(opened.picture.pixels);
     doc.format = std::move(opened.picture.format);
     doc.path = std::move(opened.path);
     doc.pictureSaved = true;
@@ -76,9 +76,9 @@ Status WriteSlot0(GlyphTable& table, const PictureDoc& doc, const std::string& p
 {
     // Lend the dots to the codec instead of copying a picture that may be
     // 4096 x 4096.
-    Picture picture{doc.format, std::move(table.slots[0].glyph)};
+    Picture picture{doc.format, std::move(table.cells[0].glyph)};
     Status status = SaveBmpFile(path, picture);
-    table.slots[0].glyph = std::move(picture.pixels);
+    table.cells[0].glyph = std::move(picture.pixels);
     return status;
 }
 
@@ -110,7 +110,7 @@ std::pair<long long, long long> StripSize(const GlyphTable& table)
     long long width = 0;
     long long height = 0;
     for (int j = 0; j < n; ++j) {
-        const Bitmap& b = table.slots[static_cast<std::size_t>(j)].glyph;
+        const Bitmap& b = table.cells[static_cast<std::size_t>(j)].glyph;
         width += b.width();
         height = std::max<long long>(height, b.height());
     }
@@ -128,7 +128,7 @@ Picture GlyphStrip(const GlyphTable& table)
     Picture strip = NewPicture(static_cast<int>(width), static_cast<int>(height));
     int x = 0;
     for (int j = 0; j < n; ++j) {
-        const Bitmap& b = table.slots[static_cast<std::size_t>(j)].glyph;
+        const Bitmap& b = table.cells[static_cast<std::size_t>(j)].glyph;
         for (int y = 0; y < b.height(); ++y)
             std::copy_n(b.Row(y), b.width(), strip.pixels.Row(y) + x);
         x += b.width();

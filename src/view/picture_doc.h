@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/status.h"
+#include "base/status.h"
 #include "render/glyph_table.h"
 #include "view/bmp.h"
 

@@ -38,7 +38,7 @@ void TransformGlyphs(GlyphTable& table, GlyphTurn turn)
 {
     const int n = std::clamp(table.count(), 0, kSlotCount);
     for (int i = 0; i < n; ++i)
-        TransformSlot(table.slots[static_cast<std::size_t>(i)], turn);
+        TransformSlot(table.cells[static_cast<std::size_t>(i)], turn);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "support/cli_run.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -250,7 +250,7 @@ TEST(CliDecode, Gb2312BinaryLibraryRoundTrip)
     spec.fontFile = font;
     auto t = std::make_unique<GlyphTable>();
     ASSERT_TRUE(RenderGlyphs(*t, zhong, spec, {}, nullptr, rasterizer));
-    EXPECT_EQ(it->glyph, t->slots[0].glyph);
+    EXPECT_EQ(it->glyph, t->cells[0].glyph);
 }
 
 // picture -> glyph data -> decode gives back the picture's dots.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "encode/layout.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -27,10 +27,10 @@ std::unique_ptr<GlyphTable> MixedTable()
 {
     auto t = std::make_unique<GlyphTable>();
     t->texts = {Gbk("中"), "A", Gbk("文"), " "};
-    t->slots[0].glyph = Pattern(16, 16, 1);
-    t->slots[1].glyph = Pattern(8, 16, 2);
-    t->slots[2].glyph = Pattern(16, 16, 3);
-    t->slots[3].glyph = Bitmap(8, 16);
+    t->cells[0].glyph = Pattern(16, 16, 1);
+    t->cells[1].glyph = Pattern(8, 16, 2);
+    t->cells[2].glyph = Pattern(16, 16, 3);
+    t->cells[3].glyph = Bitmap(8, 16);
     return t;
 }
 
@@ -84,7 +84,7 @@ TEST(Decode, TextRoundTripGivesBackTheDots)
                                 const DecodedGlyph& g = (*decoded)[k];
                                 EXPECT_EQ(g.text, table->texts[k]);
                                 EXPECT_EQ(g.number, static_cast<long>(k));
-                                EXPECT_EQ(g.glyph, table->slots[k].glyph)
+                                EXPECT_EQ(g.glyph, table->cells[k].glyph)
                                     << set.name << " mode " << mode << " order " << order
                                     << " polarity " << polarity << " base " << base << " glyph " << k;
                             }
@@ -95,12 +95,12 @@ TEST(Decode, HeaderLinesCarryOddSizes)
 {
     auto t = std::make_unique<GlyphTable>();
     t->texts = {"x"};
-    t->slots[0].glyph = Pattern(13, 11, 9);
+    t->cells[0].glyph = Pattern(13, 11, 9);
     GlyphDataOptions o;
     o.simpformat = false;
     auto decoded = DecodeGlyphText(EncodeGlyphsText(*t, o, {}), o, {});
     ASSERT_TRUE(decoded) << decoded.message();
-    EXPECT_EQ((*decoded)[0].glyph, t->slots[0].glyph);
+    EXPECT_EQ((*decoded)[0].glyph, t->cells[0].glyph);
 }
 
 TEST(Decode, WrongSizeAndCutTextAreNamed)
@@ -127,7 +127,7 @@ TEST(Decode, BinaryLibraryWithMixedRecords)
         std::string data;
         std::string index;
         for (int k = 0; k < table->count(); ++k) {
-            for (std::uint8_t b : ScanGlyph(table->slots[k].glyph, scan))
+            for (std::uint8_t b : ScanGlyph(table->cells[k].glyph, scan))
                 data += static_cast<char>(b);
             index += table->texts[k];
         }
@@ -137,7 +137,7 @@ TEST(Decode, BinaryLibraryWithMixedRecords)
         ASSERT_TRUE(r) << r.message();
         ASSERT_EQ(r->size(), 4u);
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ((*r)[k].glyph, table->slots[k].glyph) << mode << " " << k;
+            EXPECT_EQ((*r)[k].glyph, table->cells[k].glyph) << mode << " " << k;
         // Without the index every record is taken as double-byte: 32 + 16
         // bytes do not divide evenly, and the decoder says so.
         const std::string two = data.substr(0, 48) + "\r\n";

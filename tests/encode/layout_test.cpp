@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/golden_options.h"
 #include "support/test_util.h"
 
@@ -34,7 +34,7 @@ void LoadGlyphs(const fs::path& file, GlyphTable& table)
     const auto flush = [&] {
         if (table.texts.empty())
             return;
-        table.slots[table.texts.size() - 1].glyph = FromArt(rows);
+        table.cells[table.texts.size() - 1].glyph = FromArt(rows);
         rows.clear();
     };
     while (std::getline(in, line)) {
@@ -181,7 +181,7 @@ TEST(Layout, UnknownScanModeWritesNothing)
 {
     auto table = std::make_unique<GlyphTable>();
     table->texts = {"A"};
-    table->slots[0].glyph = Bitmap(8, 16);
+    table->cells[0].glyph = Bitmap(8, 16);
     GlyphDataOptions o;
     o.changeorder = 4;
     EXPECT_TRUE(EncodeGlyphs(*table, o, {}).empty());

@@ -26,7 +26,7 @@
 #include "support/test_form.h"
 #include "encode/layout.h"
 #include "options/Dialog_opt.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "view/Dialog_new.h"
 #include "view/LcdPanel.h"
 #include "view/bmp.h"
@@ -37,7 +37,7 @@ namespace {
 
 // Slot j of the window's table (kept out of the test class: moc reads the
 // member's name as its keyword).
-zorvane::GlyphSlot& Slot(TForm1& f, int j) { return f.glyphTable.slots[static_cast<std::size_t>(j)]; }
+zorvane::GlyphSlot& Slot(TForm1& f, int j) { return f.glyphTable.cells[static_cast<std::size_t>(j)]; }
 zorvane::Bitmap& Pic(TForm1& f) { return Slot(f, 0).glyph; }
 
 zorvane::Picture ReadBack(const QString& path)

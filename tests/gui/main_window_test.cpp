@@ -24,13 +24,9 @@
 #include "support/test_form.h"
 #include "encode/layout.h"
 #include "options/Dialog_opt.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "view/LcdPanel.h"
 
-// The glyph table's member named slots must not meet Qt's macro.
-#ifndef Q_MOC_RUN
-#undef slots
-#endif
 
 using zorvane::Gbk;
 
@@ -48,7 +44,7 @@ QByteArray AsBytes(const std::string& s) { return QByteArray(s.data(), static_ca
 
 // Slot j of the window's table (kept out of the test class: moc reads the
 // member's name as its keyword).
-zorvane::GlyphSlot& Slot(TForm1& f, int j) { return f.glyphTable.slots[static_cast<std::size_t>(j)]; }
+zorvane::GlyphSlot& Slot(TForm1& f, int j) { return f.glyphTable.cells[static_cast<std::size_t>(j)]; }
 
 }  // namespace
 

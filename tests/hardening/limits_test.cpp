@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "app/form_settings.h"
 #include "encode/decode.h"
 #include "encode/layout.h"
@@ -20,7 +20,7 @@
 #include "library/library_text.h"
 #include "options/option_settings.h"
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 #include "support/cli_run.h"
 #include "support/test_util.h"
@@ -131,7 +131,7 @@ TEST(PictureLimits, AGlyphStripTooWideForABmpIsRefusedBeforeAllocating)
     auto table = std::make_unique<GlyphTable>();
     table->texts.assign(100, "W");
     for (int i = 0; i < 100; ++i)
-        table->slots[static_cast<std::size_t>(i)].glyph.Reset(41, 16, kBlack);  // 4100 dots together
+        table->cells[static_cast<std::size_t>(i)].glyph.Reset(41, 16, kBlack);  // 4100 dots together
     EXPECT_TRUE(GlyphStrip(*table).pixels.empty());
     const Status s = SaveGlyphStrip(*table, path);
     ASSERT_FALSE(s.ok());
@@ -140,7 +140,7 @@ TEST(PictureLimits, AGlyphStripTooWideForABmpIsRefusedBeforeAllocating)
     EXPECT_FALSE(std::filesystem::exists(path));
 
     for (int i = 0; i < 100; ++i)
-        table->slots[static_cast<std::size_t>(i)].glyph.Reset(40, 16, kBlack);  // 4000 dots together
+        table->cells[static_cast<std::size_t>(i)].glyph.Reset(40, 16, kBlack);  // 4000 dots together
     ASSERT_TRUE(SaveGlyphStrip(*table, path).ok());
     Result<Picture> back = ReadBmpFile(path);
     ASSERT_TRUE(back.ok()) << back.message();
@@ -156,13 +156,13 @@ TEST(PictureLimits, PanelPngHasThePixelsOfThePanel)
     auto table = std::make_unique<GlyphTable>();
     table->texts = {"A", "B", "C"};
     // 256 x 512 dots make a panel of 2 million pixels: several bands.
-    table->slots[0].glyph = Bitmap(256, 512);
+    table->cells[0].glyph = Bitmap(256, 512);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 256; ++x)
             if ((x * 7 + y * 3) % 5 == 0 || x == y)
-                table->slots[0].glyph.Set(x, y, kBlack);
-    table->slots[1].glyph = test::FromArt({"##", "#.", ".#", "##"});
-    table->slots[2].glyph = Bitmap(0, 3);
+                table->cells[0].glyph.Set(x, y, kBlack);
+    table->cells[1].glyph = test::FromArt({"##", "#.", ".#", "##"});
+    table->cells[2].glyph = Bitmap(0, 3);
     for (bool graphics : {false, true}) {
         Result<std::string> png = PanelPng(*table, look, graphics);
         ASSERT_TRUE(png.ok()) << png.message();
@@ -187,8 +187,8 @@ TEST(PictureLimits, PanelPngHasThePixelsOfThePanel)
     ASSERT_EQ(d.height, (2 + 3) * 4);
     auto first = std::make_unique<GlyphTable>();
     first->texts = {"", ""};
-    first->slots[0].glyph = glyphs[0];
-    first->slots[1].glyph = glyphs[1];
+    first->cells[0].glyph = glyphs[0];
+    first->cells[1].glyph = glyphs[1];
     const PanelGeometry top = PanelGeometry::ForGlyphs(*first, look, false, 0, 0);
     std::vector<std::uint32_t> want(static_cast<std::size_t>(top.dotsWidth() * top.dotsHeight()));
     top.Paint(*first, 0, 0, top.dotsWidth(), top.dotsHeight(), want.data(), top.dotsWidth());
@@ -209,7 +209,7 @@ TEST(PictureLimits, TheLargestPictureIsPreviewedWhole)
     ASSERT_TRUE(p.ok()) << p.message();
     auto table = std::make_unique<GlyphTable>();
     table->texts = {"big"};
-    table->slots[0].glyph = std::move(p->pixels);
+    table->cells[0].glyph = std::move(p->pixels);
     LcdLook look;
     look.lcdpix = 3;
     Result<std::string> png = PanelPng(*table, look, true);
@@ -302,7 +302,7 @@ TEST_P(GlyphExtremes, RenderOrRefuseWithoutHugeAllocations)
     font.italic = 1;
     font.underline = 1;
     auto table = std::make_unique<GlyphTable>();
-    for (GlyphSlot& slot : table->slots) {
+    for (GlyphSlot& slot : table->cells) {
         slot.xOffset = c.xOffset;
         slot.yOffset = c.yOffset;
     }
@@ -315,10 +315,10 @@ TEST_P(GlyphExtremes, RenderOrRefuseWithoutHugeAllocations)
     }
     ASSERT_TRUE(s.ok()) << s.message();
     ASSERT_EQ(table->count(), 2);
-    EXPECT_EQ(table->slots[0].glyph.width(), c.w1);
-    EXPECT_EQ(table->slots[0].glyph.height(), c.h1);
-    EXPECT_EQ(table->slots[1].glyph.width(), c.w2);
-    EXPECT_EQ(table->slots[1].glyph.height(), c.h2);
+    EXPECT_EQ(table->cells[0].glyph.width(), c.w1);
+    EXPECT_EQ(table->cells[0].glyph.height(), c.h1);
+    EXPECT_EQ(table->cells[1].glyph.width(), c.w2);
+    EXPECT_EQ(table->cells[1].glyph.height(), c.h2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -494,7 +494,7 @@ TEST(TextLimits, ALongTextFileMakesAWholeLibrary)
         ++batches;
         t.texts = SplitGbk(chunk);
         for (std::size_t i = 0; i < t.texts.size(); ++i)
-            t.slots[i].glyph.Reset(static_cast<int>(t.texts[i].size()) * 4, 2, kBlack);
+            t.cells[i].glyph.Reset(static_cast<int>(t.texts[i].size()) * 4, 2, kBlack);
         return Status::Ok();
     };
     LibraryFiles files;

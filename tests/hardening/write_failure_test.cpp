@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "app/form_settings.h"
-#include "app/settings.h"
-#include "encode/save.h"
+#include "base/settings.h"
+#include "base/save.h"
 #include "options/option_settings.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/cli_run.h"
 #include "support/test_util.h"
 

@@ -8,7 +8,7 @@
 
 #include "library/library_chars.h"
 #include "library/library_text.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {

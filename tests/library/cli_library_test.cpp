@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "support/cli_run.h"
 #include "library/charset_table.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/status.h"
-#include "render/gbk.h"
+#include "base/status.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 #include "support/test_util.h"
 
@@ -39,7 +39,7 @@ struct FakeRenderer {
             return Status::Fail("more than 100 characters in a batch");
         for (std::size_t i = 0; i < table.texts.size(); ++i) {
             const std::string& c = table.texts[i];
-            GlyphSlot& slot = table.slots[i];
+            GlyphSlot& slot = table.cells[i];
             const auto it = art.find(c);
             const int w = it != art.end() ? it->second.width() : c.size() == 2 ? width2 : width1;
             const int h = it != art.end() ? it->second.height() : c.size() == 2 ? height2 : height1;
@@ -64,7 +64,7 @@ struct FakeRenderer {
         auto table = std::make_unique<GlyphTable>();
         (*this)(c, *table);
         --calls;
-        return table->slots[0].glyph;
+        return table->cells[0].glyph;
     }
 };
 

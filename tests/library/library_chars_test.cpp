@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "library/library_text.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 namespace {

@@ -116,8 +116,8 @@ TEST_P(LibraryGolden, WritesTheExpectedFiles)
     GoldenRun run;
     ASSERT_NO_FATAL_FAILURE(Load(dir, run));
     auto table = std::make_unique<GlyphTable>();
-    table->slots[0].xOffset = run.xOffset;
-    table->slots[0].yOffset = run.yOffset;
+    table->cells[0].xOffset = run.xOffset;
+    table->cells[0].yOffset = run.yOffset;
 
     // Through the files, as a run writes them.
     test::TempDir tmp;

@@ -10,7 +10,7 @@
 #include "library/charset_table.h"
 #include "library/fake_renderer.h"
 #include "library/library_encode.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -75,9 +75,9 @@ TEST(LibraryRun, RendersTheBatchesOfTheExampleAndEndsTheRun)
 TEST(LibraryRun, SlotZeroOffsetDrawsEveryGlyphAndStays)
 {
     FakeRun run;
-    run.table->slots[0].xOffset = 1;
-    run.table->slots[57].xOffset = -3;
-    run.table->slots[57].yOffset = 2;
+    run.table->cells[0].xOffset = 1;
+    run.table->cells[57].xOffset = -3;
+    run.table->cells[57].yOffset = 2;
     const std::string text = Repeat(15, "0123456789");  // two batches
     LibraryFiles files;
     ASSERT_TRUE(BuildLibrary(Binary(text), *run.table, run.Hooks(), files).ok());
@@ -94,7 +94,7 @@ TEST(LibraryRun, SlotZeroOffsetDrawsEveryGlyphAndStays)
     }
     expected += "\r\n";
     EXPECT_TRUE(test::SameBytes(expected, files.data));
-    for (const GlyphSlot& slot : run.table->slots) {
+    for (const GlyphSlot& slot : run.table->cells) {
         EXPECT_EQ(slot.xOffset, 1);
         EXPECT_EQ(slot.yOffset, 0);
     }

@@ -23,13 +23,13 @@
 
 #include "app/Work1.h"
 #include "support/test_form.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "library/Txt.h"
 #include "library/library_run.h"
 #include "library/txt_files.h"
 #include "library/txt_settings.h"
 #include "options/Dialog_opt.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 using zorvane::Gbk;
 
@@ -61,7 +61,7 @@ std::string LibText(const TForm6& d)
 
 // The x offset of slot j (kept out of the test class: moc reads the member's
 // name as its keyword).
-int XOffset(const TForm1& f, int j) { return f.glyphTable.slots[static_cast<std::size_t>(j)].xOffset; }
+int XOffset(const TForm1& f, int j) { return f.glyphTable.cells[static_cast<std::size_t>(j)].xOffset; }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -182,7 +182,7 @@ TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
 }  // namespace
 }  // namespace zorvane
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace zorvane {
 namespace {

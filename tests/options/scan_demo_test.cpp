@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "encode/scan.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 namespace {

@@ -15,10 +15,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "options/Dialog_opt.h"
 #include "options/option_settings.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 using zorvane::OptionRadioGroup;
 using zorvane::OptionSwatch;

@@ -107,7 +107,7 @@ protected:
         charset = font.charset;
         return s;
     }
-    Art Glyph(int i) const { return ToArt(table->slots[static_cast<std::size_t>(i)].glyph); }
+    Art Glyph(int i) const { return ToArt(table->cells[static_cast<std::size_t>(i)].glyph); }
 
     FontRasterizer rasterizer;
     std::unique_ptr<GlyphTable> table = std::make_unique<GlyphTable>();
@@ -134,7 +134,7 @@ TEST_P(GlyphSizes, FollowFontMarginsAndLock)
     ASSERT_TRUE(Render(c.gbk, TestFont(16, c.width), c.margins, c.lock));
     ASSERT_EQ(table->count(), static_cast<int>(c.sizes.size()));
     for (int i = 0; i < table->count(); ++i) {
-        const Bitmap& g = table->slots[static_cast<std::size_t>(i)].glyph;
+        const Bitmap& g = table->cells[static_cast<std::size_t>(i)].glyph;
         EXPECT_EQ(std::make_pair(g.width(), g.height()), c.sizes[static_cast<std::size_t>(i)])
             << "glyph " << i;
     }
@@ -176,10 +176,10 @@ TEST_F(GlyphRender, DrawsBdfGlyphsDotForDot)
 
 TEST_F(GlyphRender, OffsetsMoveTheCharacterAndClipIt)
 {
-    table->slots[0].xOffset = 3;
-    table->slots[0].yOffset = 2;
-    table->slots[1].xOffset = -2;
-    table->slots[1].yOffset = -5;
+    table->cells[0].xOffset = 3;
+    table->cells[0].yOffset = 2;
+    table->cells[1].xOffset = -2;
+    table->cells[1].yOffset = -5;
     ASSERT_TRUE(Render(std::string(kHan) + kHan, TestFont()));
     EXPECT_EQ(Glyph(0), Shifted(kHanArt, 3, 2, 16, 16));
     EXPECT_EQ(Glyph(1), Shifted(kHanArt, -2, -5, 16, 16));
@@ -190,8 +190,8 @@ TEST_F(GlyphRender, OffsetsMoveTheCharacterAndClipIt)
 
 TEST_F(GlyphRender, AnOffsetOfTheGlyphWidthLeavesItWhite)
 {
-    table->slots[0].xOffset = 16;
-    table->slots[1].xOffset = 8;
+    table->cells[0].xOffset = 16;
+    table->cells[1].xOffset = 8;
     ASSERT_TRUE(Render(std::string(kHan) + "A", TestFont()));
     EXPECT_EQ(Glyph(0), White(16, 16));
     EXPECT_EQ(Glyph(1), White(8, 16));
@@ -317,8 +317,8 @@ TEST_F(GlyphRender, StylesDoNotLeakThroughTheGlyphCache)
         auto t = std::make_unique<GlyphTable>();
         FontSpec copy = f;
         ASSERT_TRUE(RenderGlyphs(*t, std::string(kHan) + "I", copy, {}, nullptr, fresh));
-        EXPECT_EQ(ToArt(t->slots[0].glyph), first[4 - 2 * i]);
-        EXPECT_EQ(ToArt(t->slots[1].glyph), first[5 - 2 * i]);
+        EXPECT_EQ(ToArt(t->cells[0].glyph), first[4 - 2 * i]);
+        EXPECT_EQ(ToArt(t->cells[1].glyph), first[5 - 2 * i]);
         ++i;
     }
 }

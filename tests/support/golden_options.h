@@ -7,7 +7,7 @@
 
 #include "encode/layout.h"
 #include "options/glyph_options.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane::test {
 

@@ -13,10 +13,10 @@ TEST(DotInspector, ReportsTheBitTheEncoderWrites)
 {
     auto table = std::make_unique<GlyphTable>();
     table->texts = {"I", "\xD6\xD0"};
-    table->slots[0].glyph = test::FromArt({".###.", "..#..", "..#..", "..#..", "..#..",
+    table->cells[0].glyph = test::FromArt({".###.", "..#..", "..#..", "..#..", "..#..",
                                            "..#..", "..#..", "..#..", "..#..", ".###."});
-    table->slots[1].glyph = Bitmap(11, 10);
-    table->slots[1].glyph.Set(10, 9, 0x808080);  // grey: lit under both polarities
+    table->cells[1].glyph = Bitmap(11, 10);
+    table->cells[1].glyph.Set(10, 9, 0x808080);  // grey: lit under both polarities
     LcdLook look;
     look.lcdpix = 3;
     const PanelGeometry g = PanelGeometry::ForGlyphs(*table, look, false, 0, 0);
@@ -24,8 +24,8 @@ TEST(DotInspector, ReportsTheBitTheEncoderWrites)
         for (int order = 0; order < 2; ++order)
             for (int polarity = 0; polarity < 2; ++polarity) {
                 const ScanOptions scan{mode, order, polarity};
-                const auto bytes0 = ScanGlyph(table->slots[0].glyph, scan);
-                const auto bytes1 = ScanGlyph(table->slots[1].glyph, scan);
+                const auto bytes0 = ScanGlyph(table->cells[0].glyph, scan);
+                const auto bytes1 = ScanGlyph(table->cells[1].glyph, scan);
                 int seen = 0;
                 for (int y = 0; y < g.dotsHeight(); y += 2)
                     for (int x = 0; x < g.dotsWidth(); x += 2) {

@@ -23,10 +23,10 @@ GlyphTable Table(const std::vector<std::pair<int, int>>& sizes,
     GlyphTable t;
     for (std::size_t j = 0; j < sizes.size(); ++j) {
         t.texts.push_back("\xD6\xD0");
-        t.slots[j].glyph.Reset(sizes[j].first, sizes[j].second);
+        t.cells[j].glyph.Reset(sizes[j].first, sizes[j].second);
     }
     for (const auto& [j, x, y] : lit)
-        t.slots[static_cast<std::size_t>(j)].glyph.Set(x, y, kBlack);
+        t.cells[static_cast<std::size_t>(j)].glyph.Set(x, y, kBlack);
     return t;
 }
 
@@ -129,7 +129,7 @@ TEST(PanelGeometry, NoGlyphIsGridOnlyAsHighAsSlotZeroKeptIt)
 TEST(PanelGeometry, GraphicsModeIsExactlyThePicture)
 {
     GlyphTable t = Table({{7, 3}});
-    t.slots[0].glyph.Set(1, 1, 0xFEFEFE);  // almost white is lit
+    t.cells[0].glyph.Set(1, 1, 0xFEFEFE);  // almost white is lit
     const Panel p = Paint(t, 4, true, 500, 500);
     EXPECT_EQ(p.g.width(), 28);
     EXPECT_EQ(p.g.height(), 12);

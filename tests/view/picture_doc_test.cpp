@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 #include "view/panel_geometry.h"
 #include "view/pixel_edit.h"
@@ -20,16 +20,16 @@ TEST(PictureDoc, EmptyAndNewPictures)
 {
     GlyphTable table;
     table.texts = {"A", "B"};
-    table.slots[0].glyph.Reset(8, 16, kBlack);
-    table.slots[0].xOffset = 4;
+    table.cells[0].glyph.Reset(8, 16, kBlack);
+    table.cells[0].xOffset = 4;
     PictureDoc doc;
     doc.path = "old.BMP";
     doc.pictureSaved = false;
     StartEmptyPicture(table, doc);
     ASSERT_EQ(table.count(), 1);
     EXPECT_EQ(table.texts[0], Gbk("未命名文件"));
-    EXPECT_TRUE(table.slots[0].glyph.empty());
-    EXPECT_EQ(table.slots[0].xOffset, 0);
+    EXPECT_TRUE(table.cells[0].glyph.empty());
+    EXPECT_EQ(table.cells[0].xOffset, 0);
     EXPECT_TRUE(doc.path.empty());
     EXPECT_TRUE(doc.pictureSaved);
 
@@ -37,7 +37,7 @@ TEST(PictureDoc, EmptyAndNewPictures)
     doc.format.bitsPerPixel = 24;
     doc.format.palette.clear();
     StartNewPicture(table, doc, 128, 64);
-    EXPECT_EQ(table.slots[0].glyph, Bitmap(128, 64));
+    EXPECT_EQ(table.cells[0].glyph, Bitmap(128, 64));
     EXPECT_EQ(doc.format, NewPicture(1, 1).format);
     EXPECT_EQ(table.texts[0], UnnamedPictureText());
     EXPECT_FALSE(doc.pictureSaved);
@@ -82,7 +82,7 @@ TEST(PictureDoc, SaveNamesThePictureOnlyOnceWritten)
     GlyphTable table;
     PictureDoc doc;
     StartNewPicture(table, doc, 10, 3);
-    table.slots[0].glyph.Set(9, 2, kBlack);
+    table.cells[0].glyph.Set(9, 2, kBlack);
 
     // A folder that cannot exist: the name and the saved state stay.
     const std::string blocked = dir / "file";
@@ -91,7 +91,7 @@ TEST(PictureDoc, SaveNamesThePictureOnlyOnceWritten)
     EXPECT_EQ(table.texts[0], UnnamedPictureText());
     EXPECT_TRUE(doc.path.empty());
     EXPECT_FALSE(doc.pictureSaved);
-    EXPECT_EQ(table.slots[0].glyph.width(), 10);  // the dots came back from the codec
+    EXPECT_EQ(table.cells[0].glyph.width(), 10);  // the dots came back from the codec
 
     const std::string path = dir / "logo.BMP";
     ASSERT_TRUE(SavePicture(table, doc, path));
@@ -100,7 +100,7 @@ TEST(PictureDoc, SaveNamesThePictureOnlyOnceWritten)
     EXPECT_TRUE(doc.pictureSaved);
     Result<OpenedPicture> back = ReadPicture(path);
     ASSERT_TRUE(back) << back.message();
-    EXPECT_EQ(back->picture.pixels, table.slots[0].glyph);
+    EXPECT_EQ(back->picture.pixels, table.cells[0].glyph);
     EXPECT_EQ(back->picture.format.bitsPerPixel, 1);
     EXPECT_EQ(back->text, Gbk(path));
 
@@ -131,7 +131,7 @@ TEST(PictureDoc, OpenKeepsFormatAndRefusesWithTheFileName)
     EXPECT_EQ(doc.path, good);
     EXPECT_TRUE(doc.pictureSaved);
     EXPECT_EQ(table.texts[0], Gbk(good));
-    EXPECT_EQ(table.slots[0].glyph.Get(2, 1), 0x808080u);  // grey stays grey
+    EXPECT_EQ(table.cells[0].glyph.Get(2, 1), 0x808080u);  // grey stays grey
 
     const std::string bad = ZORVANE_TEST_DATA "/bmp/im_png_named.bmp";
     Result<OpenedPicture> refused = ReadPicture(bad);
@@ -143,17 +143,17 @@ TEST(PictureDoc, GlyphStripIsTopAlignedAndWhiteElsewhere)
 {
     GlyphTable table;
     table.texts = {"A", "\xD6\xD0", "b"};
-    table.slots[0].glyph = FromArt({"#.", ".#", "##"});
-    table.slots[1].glyph = FromArt({"#"});
-    table.slots[2].glyph = FromArt({".#", "#."});
+    table.cells[0].glyph = FromArt({"#.", ".#", "##"});
+    table.cells[1].glyph = FromArt({"#"});
+    table.cells[2].glyph = FromArt({".#", "#."});
     const Picture strip = GlyphStrip(table);
     EXPECT_EQ(strip.format, NewPicture(1, 1).format);
     EXPECT_EQ(strip.pixels, FromArt({"#.#.#", ".#.#.", "##..."}));
 
     // 8 x 16 and 16 x 16 make a strip of 24 x 16.
     table.texts = {"A", "\xD6\xD0"};
-    table.slots[0].glyph.Reset(8, 16);
-    table.slots[1].glyph.Reset(16, 16);
+    table.cells[0].glyph.Reset(8, 16);
+    table.cells[1].glyph.Reset(16, 16);
     const Picture aZhong = GlyphStrip(table);
     EXPECT_EQ(aZhong.pixels.width(), 24);
     EXPECT_EQ(aZhong.pixels.height(), 16);
@@ -210,9 +210,9 @@ TEST(PanelGeometry, UncutShowsEveryGlyphWholeAndNeverShrinks)
     // A rotated half-width glyph (16 x 8) beside a 16 x 16 one.
     GlyphTable table;
     table.texts = {"A", "\xD6\xD0"};
-    table.slots[0].glyph.Reset(16, 8);
-    table.slots[1].glyph.Reset(16, 16);
-    table.slots[1].glyph.Set(3, 12, kBlack);
+    table.cells[0].glyph.Reset(16, 8);
+    table.cells[1].glyph.Reset(16, 16);
+    table.cells[1].glyph.Set(3, 12, kBlack);
     const LcdLook look{0xEFE09C, 0x285049, 5};
     const PanelGeometry cut = PanelGeometry::ForGlyphs(table, look, false, 50, 50);
     EXPECT_EQ(cut.dotsHeight(), 40);

@@ -96,17 +96,17 @@ TEST(GlyphTurns, EverySlotInUseAndNoOther)
 {
     GlyphTable table;
     table.texts = {"A", "\xD6\xD0"};
-    table.slots[0].glyph = Art({"#.", "..", "..", ".."});  // 2 x 4, like a narrow glyph
-    table.slots[1].glyph = Art({"#..", "..."});
-    table.slots[2].glyph = Art({"#.", ".."});  // left over from an earlier text
+    table.cells[0].glyph = Art({"#.", "..", "..", ".."});  // 2 x 4, like a narrow glyph
+    table.cells[1].glyph = Art({"#..", "..."});
+    table.cells[2].glyph = Art({"#.", ".."});  // left over from an earlier text
     TransformGlyphs(table, GlyphTurn::RotateRight);
-    EXPECT_EQ(table.slots[0].glyph, Art({"...#", "...."}));
-    EXPECT_EQ(table.slots[1].glyph, Art({".#", "..", ".."}));
-    EXPECT_EQ(table.slots[2].glyph, Art({"#.", ".."}));
+    EXPECT_EQ(table.cells[0].glyph, Art({"...#", "...."}));
+    EXPECT_EQ(table.cells[1].glyph, Art({".#", "..", ".."}));
+    EXPECT_EQ(table.cells[2].glyph, Art({"#.", ".."}));
     // An empty glyph stays empty.
-    table.slots[0].glyph.Reset(0, 0);
+    table.cells[0].glyph.Reset(0, 0);
     TransformGlyphs(table, GlyphTurn::RotateLeft);
-    EXPECT_TRUE(table.slots[0].glyph.empty());
+    EXPECT_TRUE(table.cells[0].glyph.empty());
 }
 
 struct TrimCase {

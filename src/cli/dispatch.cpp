@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 
 namespace zorvane::cli {
 

@@ -1,11 +1,11 @@
 // zorvane-cli glyphs and fonts.
 #include <ostream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "encode/layout.h"
-#include "encode/save.h"
+#include "base/save.h"
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 
 namespace zorvane::cli {
@@ -27,7 +27,7 @@ bool PrepareRender(RenderChoice& render, GlyphTable& table, FontRasterizer& rast
         Fail(io, s.message());
         return false;
     }
-    for (GlyphSlot& slot : table.slots) {
+    for (GlyphSlot& slot : table.cells) {
         slot.xOffset = render.xOffset;
         slot.yOffset = render.yOffset;
     }

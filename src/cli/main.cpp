@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 
 int main(int argc, char** argv)
 {

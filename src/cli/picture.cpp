@@ -3,10 +3,10 @@
 #include <memory>
 #include <ostream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "encode/layout.h"
-#include "encode/save.h"
-#include "render/gbk.h"
+#include "base/save.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 #include "view/bmp.h"
 
@@ -34,7 +34,7 @@ int PictureCommand(int argc, char** argv, Io io)
 
     auto table = std::make_unique<GlyphTable>();
     table->texts.push_back(std::move(*name));
-    table->slots[0].glyph = std::move(picture->pixels);
+    table->cells[0].glyph = std::move(picture->pixels);
 
     HeaderInfo header;
     header.graphicsMode = true;

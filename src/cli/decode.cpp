@@ -1,9 +1,9 @@
 // zorvane-cli decode: glyph data back into dots.
 #include <ostream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "encode/decode.h"
-#include "encode/save.h"
+#include "base/save.h"
 #include "view/panel_png.h"
 
 namespace zorvane::cli {

@@ -1,4 +1,4 @@
-#include "encode/save.h"
+#include "base/save.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

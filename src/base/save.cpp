@@ -1,4 +1,4 @@
-#include "encode/save.h"
+#include "base/save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

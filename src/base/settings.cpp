@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "base/settings.h"
 
 // GBK bytes go through untouched; the store must not reinterpret them.
 #define SI_NO_CONVERSION
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "encode/save.h"
-#include "render/gbk.h"
+#include "base/save.h"
+#include "base/gbk.h"
 
 namespace zorvane {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "support/cli_run.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "support/test_util.h"
 
 namespace zorvane {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/status.h"
+#include "base/status.h"
 
 namespace zorvane {
 

@@ -1,12 +1,12 @@
 // zorvane-cli library.
 #include <memory>
 
-#include "app/cli_commands.h"
+#include "cli/commands.h"
 #include "library/charset_table.h"
 #include "library/library_run.h"
 #include "library/library_text.h"
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "render/glyph_table.h"
 
 namespace zorvane::cli {

@@ -1,4 +1,4 @@
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 #include <gtest/gtest.h>
 

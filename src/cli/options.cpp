@@ -1,4 +1,4 @@
-#include "app/cli_options.h"
+#include "cli/options.h"
 
 #include <getopt.h>
 
@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "options/option_settings.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 
 namespace zorvane::cli {
 namespace {

@@ -2,8 +2,8 @@
 // The subcommands of zorvane-cli. Each takes its argv (argv[0] is the
 // subcommand's name) and returns the exit status.
 
-#include "app/cli_options.h"
-#include "app/status.h"
+#include "cli/options.h"
+#include "base/status.h"
 
 namespace zorvane::cli {
 

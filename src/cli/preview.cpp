@@ -1,8 +1,8 @@
 // zorvane-cli preview: a PNG of the simulated LCD panel.
-#include "app/cli_commands.h"
-#include "encode/save.h"
+#include "cli/commands.h"
+#include "base/save.h"
 #include "render/font_rasterizer.h"
-#include "render/gbk.h"
+#include "base/gbk.h"
 #include "view/bmp.h"
 #include "view/panel_png.h"
 
@@ -51,7 +51,7 @@ Status LoadPreviewPicture(const std::string& path, GlyphTable& table)
     if (!picture)
         return picture.status();
     table.texts = {std::string("picture")};
-    table.slots[0].glyph = std::move(picture->pixels);
+    table.cells[0].glyph = std::move(picture->pixels);
     return Status::Ok();
 }
 
