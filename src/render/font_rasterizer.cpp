@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "render/font_faces.h"
 #include "render/font_metrics.h"
@@ -81,6 +83,12 @@ struct Face {
     int setX = -1;
     int setY = -1;
     int setStrike = -1;
+    // Ink of the reference glyphs per strike in use, by (strike, ppem).
+    struct StrikeInk {
+        std::optional<InkSpan> hanzi;
+        std::optional<InkSpan> letters;
+    };
+    std::map<std::pair<int, int>, StrikeInk> strikeInk;
 };
 
 // How one character is drawn.
@@ -126,7 +134,6 @@ struct GlyphImage {
     int rows = 0;
     int pitch = 0;
     int advance = 0;
-    bool fromStrike = false;  // an embedded bitmap, not a rendered outline
     std::vector<std::uint8_t> bits;
 
     bool Get(int x, int y) const
@@ -323,16 +330,9 @@ std::optional<char32_t> CodePoint(std::string_view gbk)
     }
 }
 
-// Rows below the cell top where the image's first row goes. A stand-in's
-// strike drawn as a whole em box (as UMing's are) fills the cell exactly:
-// its own ascent, not the 宋体 proportion, puts its rows where they were
-// drawn.
-int DrawTop(const Placement& p, const GlyphImage& g)
-{
-    if (p.standIn && g.fromStrike && g.rows == p.cell.cellHeight)
-        return 0;
-    return p.cell.ascent - g.top;
-}
+// Rows below the cell top where the image's first row goes: every glyph of
+// a face and size stands on the one baseline.
+int DrawTop(const Placement& p, const GlyphImage& g) { return p.cell.ascent - g.top; }
 
 // Where an image has ink, rows and columns of the image, inclusive.
 struct InkBox {
@@ -357,6 +357,14 @@ InkBox FindInk(const GlyphImage& g)
     return box;
 }
 
+// The glyphs whose ink a strike must keep inside the cell: the frame of 国,
+// which spans the hanzi box of nearly every design, first; then the letters
+// and digits. Signs are left out: a bar or bracket that reaches a row higher
+// would push every letter a row down against the hanzi.
+constexpr char32_t kBoxReference = U'\u56FD';
+constexpr std::string_view kLetterReferences =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 // Glyph images kept across renders; capped so a library run over thousands
 // of large glyphs does not keep them all.
 constexpr std::size_t kGlyphCacheBytes = 32u << 20;
@@ -375,13 +383,13 @@ struct FontRasterizer::Impl {
     // per strike); resolved on first use.
     struct StandIn {
         std::vector<Face*> faces;
-        // The bitmap Song's Latin letters are proportional and wider than
-        // half an em: single-byte characters come from the next face, so
-        // they all share one half-width design.
         bool doubleByteOnly = false;
+        bool strikesOnly = false;
     };
     std::optional<std::vector<StandIn>> standIns;
     std::vector<std::string> standInFiles;
+    // The baseline the stand-ins share, by cell (ppem, xppem).
+    std::map<std::pair<int, int>, int> songBaselines;
 
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
@@ -405,10 +413,27 @@ struct FontRasterizer::Impl {
     const std::vector<StandIn>& StandIns();
     std::vector<Face*> OpenAll(const std::vector<FaceFile>& files);
 
-    std::optional<Placement> PlaceExplicit(const std::vector<Face*>& faces, char32_t cp,
-                                           const FontSpec& spec);
-    std::optional<Placement> PlaceStandIn(const std::vector<Face*>& group, char32_t cp,
-                                          const FontSpec& spec);
+    // The face and cell of a face named explicitly; the glyph is left to
+    // PlaceExplicit, so a stand-in drawing what the face lacks can still stand
+    // on the face's baseline.
+    std::optional<Placement> ExplicitCell(const std::vector<Face*>& faces, const FontSpec& spec);
+    std::optional<Placement> PlaceExplicit(std::optional<Placement> cell, char32_t cp);
+    // Whether face f of a stand-in draws the cell; sets p up for it.
+    bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec, Placement& p);
+    // textBaseline: the baseline of the explicit face the stand-in fills in
+    // for; none for 宋体 and unknown faces.
+    std::optional<Placement> PlaceStandIn(const StandIn& standIn, char32_t cp, const FontSpec& spec,
+                                          std::optional<int> textBaseline);
+    // The first stand-in that draws the cell sets the baseline for all of
+    // them: letters from one stand-in stand on the line the hanzi of another
+    // stand on.
+    int SongBaseline(const FontSpec& spec);
+    // Whether p draws from an embedded or bitmap strike rather than outlines.
+    static bool UsesStrike(const Placement& p);
+    // The baseline nearest `baseline` that keeps a strike's hanzi, and with
+    // letters its letters too, inside the cell; outlines keep `baseline`.
+    int FittedBaseline(const Placement& p, int baseline, bool letters);
+    const Face::StrikeInk& StrikeInkOf(const Placement& p);
     // The face, size and image that draw a character; none for a character
     // no face has.
     Status Choose(std::string_view gbkChar, const FontSpec& spec, std::optional<Placement>& out,
@@ -478,6 +503,8 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
             f->design.winAscent = os2->usWinAscent;
             f->design.winDescent = os2->usWinDescent;
             f->design.avgCharWidth = os2->xAvgCharWidth;
+            f->design.typoAscender = os2->sTypoAscender;
+            f->design.typoDescender = os2->sTypoDescender;
         } else {
             f->design.winAscent = ft->ascender;
             f->design.winDescent = -ft->descender;
@@ -517,24 +544,79 @@ const std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns
 {
     if (!standIns) {
         standIns.emplace();
+        songBaselines.clear();
         if (!standInFiles.empty()) {
             for (const std::string& path : standInFiles)
                 if (auto f = Open(path, 0))
-                    standIns->push_back({{*f}, false});
+                    standIns->push_back({{*f}, false, false});
         } else {
-            for (const std::string& family : SongStandInFamilies()) {
-                std::vector<Face*> group = OpenAll(FindFamilyFaces(family));
+            for (const StandInRule& rule : SongStandIns()) {
+                std::vector<Face*> group = OpenAll(FindFamilyFaces(rule.family));
                 if (!group.empty())
-                    standIns->push_back(
-                        {std::move(group), family == SongStandInFamilies().front()});
+                    standIns->push_back({std::move(group), rule.doubleByteOnly, rule.strikesOnly});
             }
         }
     }
     return *standIns;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<Face*>& group,
-                                                             char32_t cp, const FontSpec& spec)
+bool FontRasterizer::Impl::UsesStrike(const Placement& p)
+{
+    const FT_Face ft = p.face->ft.get();
+    if (p.face->bitmapOnly)
+        return true;
+    if (p.noBitmap)
+        return false;
+    for (int i = 0; i < ft->num_fixed_sizes; ++i)
+        if (((ft->available_sizes[i].y_ppem + 32) >> 6) == p.cell.ppem &&
+            ((ft->available_sizes[i].x_ppem + 32) >> 6) == p.cell.xppem)
+            return true;
+    return false;
+}
+
+const Face::StrikeInk& FontRasterizer::Impl::StrikeInkOf(const Placement& p)
+{
+    Face& f = *p.face;
+    const auto key = std::make_pair(p.strike, p.cell.ppem);
+    if (auto it = f.strikeInk.find(key); it != f.strikeInk.end())
+        return it->second;
+    Face::StrikeInk& ink = f.strikeInk[key];
+    if (!SetSize(f, p))
+        return ink;
+    FT_Face ft = f.ft.get();
+    FT_Set_Transform(ft, nullptr, nullptr);
+    const auto add = [&](char32_t cp, std::optional<InkSpan>& span) {
+        const FT_UInt glyph = FT_Get_Char_Index(ft, cp);
+        if (!glyph || FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_MONO) ||
+            ft->glyph->format != FT_GLYPH_FORMAT_BITMAP)
+            return;
+        const InkBox box = FindInk(FromFtBitmap(ft->glyph->bitmap));
+        if (!box.dots)
+            return;
+        const InkSpan s{ft->glyph->bitmap_top - box.top, ft->glyph->bitmap_top - box.bottom - 1};
+        span = span ? InkSpan{std::max(span->top, s.top), std::min(span->bottom, s.bottom)} : s;
+    };
+    add(kBoxReference, ink.hanzi);
+    for (char c : kLetterReferences)
+        add(static_cast<char32_t>(c), ink.letters);
+    return ink;
+}
+
+int FontRasterizer::Impl::FittedBaseline(const Placement& p, int baseline, bool letters)
+{
+    if (!UsesStrike(p))
+        return baseline;
+    const Face::StrikeInk& ink = StrikeInkOf(p);
+    std::vector<InkSpan> spans;
+    if (ink.hanzi)
+        spans.push_back(*ink.hanzi);
+    if (letters && ink.letters)
+        spans.push_back(*ink.letters);
+    return FitBaseline(baseline, p.cell.cellHeight, spans);
+}
+
+std::optional<Placement> FontRasterizer::Impl::ExplicitCell(const std::vector<Face*>& group,
+                                                            const FontSpec& spec)
 {
     if (group.empty())
         return std::nullopt;
@@ -568,8 +650,8 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<F
         p.face = best;
         p.strike = bestStrike->index;
         p.cell.ppem = p.cell.xppem = bestStrike->yppem;
-        p.cell.ascent = bestStrike->ascent;
         p.cell.cellHeight = height > 0 ? height : bestStrike->height;
+        p.cell.ascent = FittedBaseline(p, bestStrike->ascent, true);
         p.italicShear = spec.italic && !best->italicStyle;
     } else {
         Face* f = group.front();
@@ -581,42 +663,87 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<F
                    : ExplicitCellMetrics(f->design, height, spec.width);
         p.italicTransform = spec.italic && !f->italicStyle;
         p.noBitmap = p.italicTransform || p.cell.xppem != p.cell.ppem;
+        p.cell.ascent = FittedBaseline(p, p.cell.ascent, true);
     }
     p.smear = spec.bold() && !p.face->boldStyle;
-    p.glyph = FT_Get_Char_Index(p.face->ft.get(), cp);
-    if (!p.glyph)
+    return p;
+}
+
+std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(std::optional<Placement> p, char32_t cp)
+{
+    if (!p)
+        return std::nullopt;
+    p->glyph = FT_Get_Char_Index(p->face->ft.get(), cp);
+    if (!p->glyph)
         return std::nullopt;
     return p;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(const std::vector<Face*>& group,
-                                                            char32_t cp, const FontSpec& spec)
+bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
+                                       Placement& p)
 {
     const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
     const bool italic = spec.italic != 0;
-    for (Face* f : group) {
-        Placement p;
-        p.face = f;
-        p.cell = cell;
-        p.standIn = true;
-        p.smear = spec.bold() && !f->boldStyle;
-        if (f->bitmapOnly) {
-            // A hand-made strike only at its own size and unslanted: a scaled
-            // or sheared bitmap looks worse than the next face's outlines.
-            if (italic || cell.xppem != cell.ppem)
+    p = Placement();
+    p.face = f;
+    p.cell = cell;
+    p.standIn = true;
+    p.smear = spec.bold() && !f->boldStyle;
+    if (!f->bitmapOnly) {
+        p.italicTransform = italic && !f->italicStyle;
+        p.noBitmap = p.italicTransform || cell.xppem != cell.ppem;
+        return !standIn.strikesOnly || UsesStrike(p);
+    }
+    // A hand-made strike only at its own size and unslanted: a scaled or
+    // sheared bitmap looks worse than the next face's outlines.
+    if (italic || cell.xppem != cell.ppem)
+        return false;
+    const auto s = std::find_if(f->strikes.begin(), f->strikes.end(),
+                                [&](const Strike& s) { return s.yppem == cell.ppem; });
+    if (s == f->strikes.end())
+        return false;
+    p.strike = s->index;
+    return true;
+}
+
+int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
+{
+    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    const auto key = std::make_pair(cell.ppem, spec.italic ? -cell.xppem : cell.xppem);
+    if (auto it = songBaselines.find(key); it != songBaselines.end())
+        return it->second;
+    // A bitmap face's own ascent often counts blank rows: 宋体's proportion
+    // is the better start for its strikes, and the fit does the rest.
+    int baseline = cell.ascent;
+    for (const StandIn& standIn : StandIns())
+        for (Face* f : standIn.faces) {
+            Placement p;
+            if (!StandInFace(standIn, f, spec, p))
                 continue;
-            const auto s = std::find_if(f->strikes.begin(), f->strikes.end(),
-                                        [&](const Strike& s) { return s.yppem == cell.ppem; });
-            if (s == f->strikes.end())
-                continue;
-            p.strike = s->index;
-        } else {
-            p.italicTransform = italic && !f->italicStyle;
-            p.noBitmap = p.italicTransform || cell.xppem != cell.ppem;
+            baseline = FittedBaseline(
+                p, f->bitmapOnly ? cell.ascent : EmBoxBaseline(f->design, cell.ppem),
+                !standIn.doubleByteOnly);
+            songBaselines.emplace(key, baseline);
+            return baseline;
         }
+    songBaselines.emplace(key, baseline);
+    return baseline;
+}
+
+std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(const StandIn& standIn, char32_t cp,
+                                                            const FontSpec& spec,
+                                                            std::optional<int> textBaseline)
+{
+    for (Face* f : standIn.faces) {
+        Placement p;
+        if (!StandInFace(standIn, f, spec, p))
+            continue;
         p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
-        if (p.glyph)
-            return p;
+        if (!p.glyph)
+            continue;
+        p.cell.ascent = FittedBaseline(p, textBaseline ? *textBaseline : SongBaseline(spec),
+                                       !standIn.doubleByteOnly);
+        return p;
     }
     return std::nullopt;
 }
@@ -637,11 +764,15 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
     if (!cp || *cp < 0x20 || *cp == 0x7F)
         return Status::Ok();
     Status firstError;
+    std::optional<int> textBaseline;
     if (!spec.fontFile.empty()) {
         auto f = Open(spec.fontFile, spec.faceIndex);
         if (!f)
             return Status::Fail(Quoted(spec.fontFile) + ": " + f.message());
-        if (auto p = PlaceExplicit({*f}, *cp, spec)) {
+        const std::optional<Placement> cell = ExplicitCell({*f}, spec);
+        if (cell)
+            textBaseline = cell->cell.ascent;
+        if (auto p = PlaceExplicit(cell, *cp)) {
             auto r = Render(*p);
             if (!r)
                 return Status::Fail(Quoted(spec.fontFile) + ": " + r.message());
@@ -654,7 +785,10 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
                !files.empty()) {
         // A real 宋体 wins over its stand-ins; an unknown face is substituted
         // by them, as a font dialog does, without a message.
-        if (auto p = PlaceExplicit(OpenAll(files), *cp, spec)) {
+        const std::optional<Placement> cell = ExplicitCell(OpenAll(files), spec);
+        if (cell)
+            textBaseline = cell->cell.ascent;
+        if (auto p = PlaceExplicit(cell, *cp)) {
             auto r = Render(*p);
             if (r) {
                 out = p;
@@ -668,7 +802,7 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
     for (const StandIn& standIn : StandIns()) {
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
-        auto p = PlaceStandIn(standIn.faces, *cp, spec);
+        auto p = PlaceStandIn(standIn, *cp, spec, textBaseline);
         if (!p)
             continue;
         auto r = Render(*p);
@@ -743,7 +877,6 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
         g = ShearRows(g);
     if (p.smear)
         g = Smear(g);
-    g.fromStrike = slot->format == FT_GLYPH_FORMAT_BITMAP;
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
     return &glyphs.emplace(key, std::move(g)).first->second;
@@ -840,7 +973,7 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
     use.ppem = p->cell.ppem;
     use.xppem = p->cell.xppem;
     use.ascent = p->cell.ascent;
-    use.strike = p->strike >= 0;
+    use.strike = Impl::UsesStrike(*p);
     const int drawTop = DrawTop(*p, *image);
     use.baseline = drawTop + image->top;
     use.advance = image->advance;
@@ -851,12 +984,6 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
         use.inkBottom = drawTop + box.bottom;
         use.inkLeft = image->left + box.left;
         use.inkRight = image->left + box.right;
-    }
-    if (!p->face->bitmapOnly && !p->noBitmap && FT_HAS_FIXED_SIZES(p->face->ft.get())) {
-        // Outline faces with strikes use them at an exactly matching size.
-        for (int i = 0; i < p->face->ft->num_fixed_sizes; ++i)
-            if (((p->face->ft->available_sizes[i].y_ppem + 32) >> 6) == p->cell.ppem)
-                use.strike = true;
     }
     return use;
 }

@@ -260,19 +260,32 @@ TEST_F(GlyphRender, UnderlineFillsItsRowsAcrossTheAdvance)
     EXPECT_EQ(Glyph(2), Shifted({"########"}, 0, 14, 8, 16));
 }
 
-TEST_F(GlyphRender, ACellShorterThanTheStrikeClipsAndKeepsTheUnderlineInside)
+TEST_F(GlyphRender, ACellShorterThanTheStrikeKeepsTheInkThatFits)
 {
+    // The letters' ink spans 14 rows: in a 14-row cell the baseline moves up
+    // two rows and the descender stays.
     FontSpec font = TestFont(14);
     ASSERT_TRUE(Render("g", font));
-    const Art g14(kG.begin(), kG.begin() + 14);  // the descender's last rows are cut
+    const Art g14 = Shifted(kG, 0, -2, 8, 14);
     EXPECT_EQ(Glyph(0), g14);
-    ASSERT_TRUE(Render("g", font, {0, 0, 0, 2}));  // and stay cut: margins are blank
+    ASSERT_TRUE(Render("g", font, {0, 0, 0, 2}));  // margins are blank
     EXPECT_EQ(Glyph(0), Shifted(g14, 0, 0, 8, 16));
     font.underline = 1;
     ASSERT_TRUE(Render("A", font));
-    Art a14(kA.begin(), kA.begin() + 14);
-    a14[13] = "########";  // row 14 lies outside the 14-row cell
+    Art a14 = Shifted(kA, 0, -2, 8, 14);
+    a14[12] = "########";  // one row below the baseline, as at 16
     EXPECT_EQ(Glyph(0), a14);
+    // In 12 rows they cannot all fit: the strike's own baseline, the
+    // descender cut, and the underline kept inside.
+    font.height = 12;
+    font.underline = 0;
+    ASSERT_TRUE(Render("g", font));
+    EXPECT_EQ(Glyph(0), Art(kG.begin(), kG.begin() + 12));
+    font.underline = 1;
+    ASSERT_TRUE(Render("A", font));
+    Art a12(kA.begin(), kA.begin() + 12);
+    a12[11] = "########";  // row 14 lies outside the cell
+    EXPECT_EQ(Glyph(0), a12);
 }
 
 TEST_F(GlyphRender, ItalicSlantsTheStrike)
@@ -341,7 +354,8 @@ TEST_F(GlyphRender, SongAndUnknownFacesUseTheStandIns)
     for (const char* face : {"\xCB\xCE\xCC\xE5", "simsun", "No Such Face Anywhere"}) {
         SetFaceName(font, face);
         ASSERT_TRUE(Render(std::string(kZi) + kHan, font));
-        EXPECT_EQ(Glyph(0), kZiArt) << face;
+        // On 宋体's baseline, 14 rows down, rather than the strike's 13.
+        EXPECT_EQ(Glyph(0), Shifted(kZiArt, 0, 1, 16, 16)) << face;
         EXPECT_EQ(Glyph(1), White(16, 16)) << face;
         EXPECT_EQ(font.faceName, face);  // the choice stays the user's
     }
