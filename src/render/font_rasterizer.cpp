@@ -21,6 +21,8 @@
 
 #include "render/font_faces.h"
 #include "render/font_metrics.h"
+#include "render/glyph_image.h"
+#include "render/glyph_styles.h"
 #include "base/gbk.h"
 
 namespace zorvane {
@@ -49,9 +51,6 @@ std::string FtErrorText(FT_Error error)
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// x += y/4 in 16.16: the slant the classic font record means by italic.
-const FT_Matrix kItalicShear = {0x10000, 0x4000, 0, 0x10000};
 
 struct Strike {
     int index = 0;
@@ -97,11 +96,10 @@ struct Placement {
     FT_UInt glyph = 0;
     int strike = -1;  // bitmap-only face: index into available_sizes
     CellMetrics cell;
-    bool noBitmap = false;         // outlines even where a strike exists
-    bool italicTransform = false;  // shear the outline through FreeType
-    bool italicShear = false;      // shear a strike bitmap ourselves
-    bool smear = false;            // bold: OR with itself one dot to the right
-    bool standIn = false;          // drawn by a 宋体 stand-in
+    bool noBitmap = false;  // outlines even where a strike exists
+    bool embolden = false;  // bold made from the regular glyph
+    bool slant = false;     // italic made from the upright glyph
+    bool standIn = false;   // drawn by a 宋体 stand-in
 };
 
 struct GlyphKey {
@@ -111,6 +109,8 @@ struct GlyphKey {
     int xppem;
     int ppem;
     unsigned flags;
+    int baseline;  // the slant turns about the cell's middle
+    int cellHeight;
     bool operator==(const GlyphKey&) const = default;
 };
 
@@ -120,41 +120,12 @@ struct GlyphKeyHash {
         std::size_t h = static_cast<std::size_t>(k.face) * 0x9E3779B97F4A7C15ull;
         for (std::size_t v : {static_cast<std::size_t>(k.glyph), static_cast<std::size_t>(k.strike),
                               static_cast<std::size_t>(k.xppem), static_cast<std::size_t>(k.ppem),
-                              static_cast<std::size_t>(k.flags)})
+                              static_cast<std::size_t>(k.flags), static_cast<std::size_t>(k.baseline),
+                              static_cast<std::size_t>(k.cellHeight)})
             h = (h ^ v) * 0x100000001B3ull;
         return h;
     }
 };
-
-// A rendered glyph, 1 bit per dot, bit 7 of each byte the leftmost dot.
-struct GlyphImage {
-    int left = 0;  // dots right of the pen position
-    int top = 0;   // rows above the baseline
-    int width = 0;
-    int rows = 0;
-    int pitch = 0;
-    int advance = 0;
-    std::vector<std::uint8_t> bits;
-
-    bool Get(int x, int y) const
-    {
-        return (bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] >> (7 - (x & 7))) & 1;
-    }
-    void Set(int x, int y)
-    {
-        bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] |= 0x80 >> (x & 7);
-    }
-};
-
-GlyphImage EmptyImage(int width, int rows)
-{
-    GlyphImage g;
-    g.width = std::max(width, 0);
-    g.rows = std::max(rows, 0);
-    g.pitch = (g.width + 7) / 8;
-    g.bits.assign(static_cast<std::size_t>(g.pitch) * g.rows, 0);
-    return g;
-}
 
 // FreeType's bitmap as our packed mono rows; grey or colour strikes are
 // thresholded at half coverage.
@@ -187,48 +158,6 @@ GlyphImage FromFtBitmap(const FT_Bitmap& b)
         }
     }
     return g;
-}
-
-// Italic for strikes, which FreeType cannot transform: each row moves right
-// by a quarter of its height above the baseline, as the outline shear does.
-GlyphImage ShearRows(const GlyphImage& g)
-{
-    const auto shift = [&](int y) {
-        // Row centre height above the baseline is top - y - 0.5.
-        const int twice = 2 * (g.top - y) - 1;
-        return static_cast<int>(std::floor(twice / 8.0 + 0.5));
-    };
-    int lo = 0, hi = 0;
-    for (int y = 0; y < g.rows; ++y) {
-        lo = std::min(lo, shift(y));
-        hi = std::max(hi, shift(y));
-    }
-    GlyphImage out = EmptyImage(g.width + hi - lo, g.rows);
-    out.left = g.left + lo;
-    out.top = g.top;
-    out.advance = g.advance;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y))
-                out.Set(x + shift(y) - lo, y);
-    return out;
-}
-
-// Bold the way the classic rasterizer does it for a face without a bold
-// design: every dot also lights its right neighbour, and the advance grows.
-GlyphImage Smear(const GlyphImage& g)
-{
-    GlyphImage out = EmptyImage(g.width + 1, g.rows);
-    out.left = g.left;
-    out.top = g.top;
-    out.advance = g.advance + 1;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y)) {
-                out.Set(x, y);
-                out.Set(x + 1, y);
-            }
-    return out;
 }
 
 // For each byte of glyph bits, the masks that clear (blacken) its 8 dots,
@@ -334,29 +263,6 @@ std::optional<char32_t> CodePoint(std::string_view gbk)
 // a face and size stands on the one baseline.
 int DrawTop(const Placement& p, const GlyphImage& g) { return p.cell.ascent - g.top; }
 
-// Where an image has ink, rows and columns of the image, inclusive.
-struct InkBox {
-    int top = 0, bottom = -1, left = 0, right = -1;
-    int dots = 0;
-};
-
-InkBox FindInk(const GlyphImage& g)
-{
-    InkBox box;
-    box.top = g.rows;
-    box.left = g.width;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y)) {
-                ++box.dots;
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-            }
-    return box;
-}
-
 // The glyphs whose ink a strike must keep inside the cell: the frame of 国,
 // which spans the hanzi box of nearly every design, first; then the letters
 // and digits. Signs are left out: a bar or bracket that reaches a row higher
@@ -364,6 +270,10 @@ InkBox FindInk(const GlyphImage& g)
 constexpr char32_t kBoxReference = U'\u56FD';
 constexpr std::string_view kLetterReferences =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Dots a made-up bold adds to a stroke: one up to 35 px, then one more each
+// 24 px, as the classic rasterizer emboldens outlines by ppem / 24.
+int BoldStrength(int ppem) { return std::max(1, (ppem + 12) / 24); }
 
 // Glyph images kept across renders; capped so a library run over thousands
 // of large glyphs does not keep them all.
@@ -418,6 +328,12 @@ struct FontRasterizer::Impl {
     // on the face's baseline.
     std::optional<Placement> ExplicitCell(const std::vector<Face*>& faces, const FontSpec& spec);
     std::optional<Placement> PlaceExplicit(std::optional<Placement> cell, char32_t cp);
+    // Which styles are made from the regular glyph: those the face lacks.
+    static void SetStyles(Placement& p, const FontSpec& spec)
+    {
+        p.embolden = spec.bold() && !p.face->boldStyle;
+        p.slant = spec.italic && !p.face->italicStyle;
+    }
     // Whether face f of a stand-in draws the cell; sets p up for it.
     bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec, Placement& p);
     // textBaseline: the baseline of the explicit face the stand-in fills in
@@ -584,7 +500,6 @@ const Face::StrikeInk& FontRasterizer::Impl::StrikeInkOf(const Placement& p)
     if (!SetSize(f, p))
         return ink;
     FT_Face ft = f.ft.get();
-    FT_Set_Transform(ft, nullptr, nullptr);
     const auto add = [&](char32_t cp, std::optional<InkSpan>& span) {
         const FT_UInt glyph = FT_Get_Char_Index(ft, cp);
         if (!glyph || FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_MONO) ||
@@ -652,7 +567,7 @@ std::optional<Placement> FontRasterizer::Impl::ExplicitCell(const std::vector<Fa
         p.cell.ppem = p.cell.xppem = bestStrike->yppem;
         p.cell.cellHeight = height > 0 ? height : bestStrike->height;
         p.cell.ascent = FittedBaseline(p, bestStrike->ascent, true);
-        p.italicShear = spec.italic && !best->italicStyle;
+
     } else {
         Face* f = group.front();
         p.face = f;
@@ -661,11 +576,10 @@ std::optional<Placement> FontRasterizer::Impl::ExplicitCell(const std::vector<Fa
             v = LookUpVdmx(f->vdmx.data(), f->vdmx.size(), height);
         p.cell = v ? ExplicitCellMetricsFromVdmx(f->design, v->ppem, v->yMax, height, spec.width)
                    : ExplicitCellMetrics(f->design, height, spec.width);
-        p.italicTransform = spec.italic && !f->italicStyle;
-        p.noBitmap = p.italicTransform || p.cell.xppem != p.cell.ppem;
+        p.noBitmap = p.cell.xppem != p.cell.ppem;
         p.cell.ascent = FittedBaseline(p, p.cell.ascent, true);
     }
-    p.smear = spec.bold() && !p.face->boldStyle;
+    SetStyles(p, spec);
     return p;
 }
 
@@ -683,20 +597,18 @@ bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const Fo
                                        Placement& p)
 {
     const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
-    const bool italic = spec.italic != 0;
     p = Placement();
     p.face = f;
     p.cell = cell;
     p.standIn = true;
-    p.smear = spec.bold() && !f->boldStyle;
+    SetStyles(p, spec);
     if (!f->bitmapOnly) {
-        p.italicTransform = italic && !f->italicStyle;
-        p.noBitmap = p.italicTransform || cell.xppem != cell.ppem;
+        p.noBitmap = cell.xppem != cell.ppem;
         return !standIn.strikesOnly || UsesStrike(p);
     }
-    // A hand-made strike only at its own size and unslanted: a scaled or
-    // sheared bitmap looks worse than the next face's outlines.
-    if (italic || cell.xppem != cell.ppem)
+    // A hand-made strike only at its own size: a scaled bitmap looks worse
+    // than the next face's outlines.
+    if (cell.xppem != cell.ppem)
         return false;
     const auto s = std::find_if(f->strikes.begin(), f->strikes.end(),
                                 [&](const Strike& s) { return s.yppem == cell.ppem; });
@@ -709,7 +621,7 @@ bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const Fo
 int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
 {
     const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
-    const auto key = std::make_pair(cell.ppem, spec.italic ? -cell.xppem : cell.xppem);
+    const auto key = std::make_pair(cell.ppem, cell.xppem);
     if (auto it = songBaselines.find(key); it != songBaselines.end())
         return it->second;
     // A bitmap face's own ascent often counts blank rows: 宋体's proportion
@@ -842,9 +754,9 @@ Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
 
 Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
 {
-    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.italicTransform ? 2u : 0u) |
-                           (p.italicShear ? 4u : 0u) | (p.smear ? 8u : 0u);
-    const GlyphKey key{p.face->id, p.glyph, p.strike, p.cell.xppem, p.cell.ppem, flags};
+    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.embolden ? 2u : 0u) | (p.slant ? 4u : 0u);
+    const GlyphKey key{p.face->id, p.glyph,   p.strike,         p.cell.xppem, p.cell.ppem,
+                       flags,      p.slant ? p.cell.ascent : 0, p.slant ? p.cell.cellHeight : 0};
     if (auto it = glyphs.find(key); it != glyphs.end())
         return &it->second;
 
@@ -852,8 +764,6 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     FT_Face ft = f.ft.get();
     if (Status s = SetSize(f, p); !s)
         return s;
-    FT_Matrix shear = kItalicShear;
-    FT_Set_Transform(ft, p.italicTransform ? &shear : nullptr, nullptr);
     FT_Int32 loadFlags = FT_LOAD_TARGET_MONO;
     if (p.noBitmap)
         loadFlags |= FT_LOAD_NO_BITMAP;
@@ -873,10 +783,16 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (p.italicShear)
-        g = ShearRows(g);
-    if (p.smear)
-        g = Smear(g);
+    // Styles the face lacks are made from its regular glyph, so they keep
+    // its design; the regular glyph decides where they may put ink.
+    // Bold keeps the blank spacing columns, so bold text does not run
+    // together; italic may use the whole advance, so it can slant.
+    const StyleColumns boldColumns = AllowedColumns(g, true);
+    const StyleColumns italicColumns = AllowedColumns(g, false);
+    if (p.embolden)
+        g = Embolden(g, boldColumns, BoldStrength(p.cell.ppem));
+    if (p.slant)
+        g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
     return &glyphs.emplace(key, std::move(g)).first->second;
