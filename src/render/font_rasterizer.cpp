@@ -263,10 +263,11 @@ std::optional<char32_t> CodePoint(std::string_view gbk)
 // a face and size stands on the one baseline.
 int DrawTop(const Placement& p, const GlyphImage& g) { return p.cell.ascent - g.top; }
 
-// The glyphs whose ink a strike must keep inside the cell: the frame of 国,
-// which spans the hanzi box of nearly every design, first; then the letters
-// and digits. Signs are left out: a bar or bracket that reaches a row higher
-// would push every letter a row down against the hanzi.
+// What a strike must keep inside the cell: first the box of its hanzi, as
+// the bitmap of 国 gives it (its ink can leave a blank row of the box, as in
+// the bitmap Song's 16 px strike, where other hanzi reach it); then the ink
+// of the letters and digits. Signs are left out: a bar or bracket that
+// reaches a row higher would push every letter a row down.
 constexpr char32_t kBoxReference = U'\u56FD';
 constexpr std::string_view kLetterReferences =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -500,20 +501,24 @@ const Face::StrikeInk& FontRasterizer::Impl::StrikeInkOf(const Placement& p)
     if (!SetSize(f, p))
         return ink;
     FT_Face ft = f.ft.get();
-    const auto add = [&](char32_t cp, std::optional<InkSpan>& span) {
+    const auto add = [&](char32_t cp, std::optional<InkSpan>& span, bool wholeBox) {
         const FT_UInt glyph = FT_Get_Char_Index(ft, cp);
         if (!glyph || FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_MONO) ||
             ft->glyph->format != FT_GLYPH_FORMAT_BITMAP)
             return;
-        const InkBox box = FindInk(FromFtBitmap(ft->glyph->bitmap));
-        if (!box.dots)
-            return;
-        const InkSpan s{ft->glyph->bitmap_top - box.top, ft->glyph->bitmap_top - box.bottom - 1};
+        const int top = ft->glyph->bitmap_top;
+        InkSpan s{top, top - static_cast<int>(ft->glyph->bitmap.rows)};
+        if (!wholeBox) {
+            const InkBox box = FindInk(FromFtBitmap(ft->glyph->bitmap));
+            if (!box.dots)
+                return;
+            s = {top - box.top, top - box.bottom - 1};
+        }
         span = span ? InkSpan{std::max(span->top, s.top), std::min(span->bottom, s.bottom)} : s;
     };
-    add(kBoxReference, ink.hanzi);
+    add(kBoxReference, ink.hanzi, true);
     for (char c : kLetterReferences)
-        add(static_cast<char32_t>(c), ink.letters);
+        add(static_cast<char32_t>(c), ink.letters, false);
     return ink;
 }
 
