@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -206,11 +207,56 @@ TEST_P(Toolchain, BuildsThePresetsFileAsWrittenWithTheBytesOfTheGlyphs)
         ASSERT_TRUE(run("sdcc -mmcs51 -c main51.c"));
         ASSERT_TRUE(run("sdcc -mmcs51 -o main51.ihx main51.rel glyph_data.rel"));
         // The label is in code memory, where MOVC reads it.
-        EXPECT_NE(test::ReadFile(dir.path() / "main51.map").find("CONST"), std::string::npos);
+        EXPECT_TRUE(std::regex_search(test::ReadFile(dir.path() / "main51.map"),
+                                      std::regex("C:\\s+[0-9A-F]+\\s+_" + name + "\\s")))
+            << "the label is not in code memory";
         got = test::Simulate(dir.path(), "main51.ihx", expected.size(), &log);
         break;
     }
     EXPECT_TRUE(test::SameBytes(expected, got)) << log << "\n--- " << file << ":\n" << test::ReadFile(data);
+}
+
+// The C99 file as a unit of its own, its array declared extern elsewhere:
+// gcc on the host, SDCC for the 8051, where the const array is in code memory.
+TEST(ToolchainC99, TheArrayLinksFromItsOwnFile)
+{
+    test::TempDir dir;
+    const test::CliRun made = test::Cli({"glyphs", "--font-file", kFont, "--preset", "c99", "--name", "lcd",
+                                         "-o", dir / "lcd_font.c", "\xE4\xB8\xAD" "A"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const test::CliRun bin = test::Cli(
+        {"library", "--font-file", kFont, "--binary", "--text", "\xE4\xB8\xAD" "A", "-o", dir / "e.bin"});
+    ASSERT_EQ(bin.code, 0) << bin.err;
+    std::string expected = test::ReadFile(dir.path() / "e.bin");
+    expected.resize(expected.size() - 2);
+    int built = 0;
+    if (test::HaveTool("gcc")) {
+        test::WriteFile(dir.path() / "main.c",
+                        "#include <stdio.h>\nextern const unsigned char lcd[];\nint main(void)\n{\n    int i;\n"
+                        "    for (i = 0; i < " + std::to_string(expected.size()) +
+                            "; i++)\n        putchar(lcd[i]);\n    return 0;\n}\n");
+        const test::ToolRun r = test::RunIn(
+            dir.path(), "gcc -std=c99 -Wall -Wextra -Werror -pedantic -o main main.c lcd_font.c && ./main");
+        EXPECT_TRUE(test::SameBytes(expected, r.output)) << r.output;
+        ++built;
+    }
+    if (test::MissingTool({"sdcc", "s51"}).empty()) {
+        test::WriteFile(dir.path() / "main51.c",
+                        test::SerialDumpProgram("extern const unsigned char lcd[];\n", "lcd", expected.size()));
+        const test::ToolRun r = test::RunIn(
+            dir.path(), "sdcc -mmcs51 -c lcd_font.c && sdcc -mmcs51 -c main51.c && "
+                        "sdcc -mmcs51 -o main51.ihx main51.rel lcd_font.rel");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(std::regex_search(test::ReadFile(dir.path() / "main51.map"),
+                                      std::regex(R"(C:\s+[0-9A-F]+\s+_lcd\s)")))
+            << "the array is not in code memory";
+        std::string log;
+        EXPECT_TRUE(test::SameBytes(expected, test::Simulate(dir.path(), "main51.ihx", expected.size(), &log)))
+            << log;
+        ++built;
+    }
+    if (built == 0)
+        GTEST_SKIP() << "neither gcc nor sdcc is installed (scripts/setup installs them)";
 }
 
 std::vector<Case> AllCases()
