@@ -22,12 +22,8 @@ bool EndsWith(const std::string& s, const char* suffix)
 
 }  // namespace
 
-int DecodeCommand(int argc, char** argv, Io io)
+int DecodeCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "decode";
-    if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex | kDecode | kPixelOnly, p, io))
-        return *status;
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "DATAFILE is missing" : "only one DATAFILE is taken");
     if (!p.index.empty() && !p.binary)

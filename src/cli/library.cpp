@@ -11,12 +11,8 @@
 
 namespace zorvane::cli {
 
-int LibraryCommand(int argc, char** argv, Io io)
+int LibraryCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "library";
-    if (auto status = ParseArgs(argc, argv, kRender | kFormat | kOutput | kIndex | kLibrary, p, io))
-        return *status;
     if (!p.positional.empty())
         return Usage(io, p.command, "library takes no TEXT argument: use --text TEXT");
     const int sources = (p.textGiven ? 1 : 0) + (p.textFile.empty() ? 0 : 1) + (p.table.empty() ? 0 : 1);
