@@ -124,7 +124,7 @@ TEST(OptionSettings, ValuesTheDialogCannotShowTakeTheirDefaults)
         {"count text", "每行显示数据=many", [](const OptionSettings& s) { return s.digicount == 16; }},
         {"scan mode 4", "取模方式=4", [](const OptionSettings& s) { return s.changeorder == 0; }},
         {"bit order 2", "取模走向=2", [](const OptionSettings& s) { return s.orderdot == 1; }},
-        {"format 2", "输出格式=2",
+        {"format 5", "输出格式=5",
          [](const OptionSettings& s) { return s.formatIndex == 0 && s.affixes == Affixes{}; }},
     };
     test::TempDir dir;
