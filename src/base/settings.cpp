@@ -32,14 +32,26 @@ std::string ConfigHome()
 
 }  // namespace
 
+bool IsProgramFolder(const std::string& folder)
+{
+    const std::filesystem::path f = std::filesystem::path(folder).lexically_normal();
+    for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
+                               "/usr/local/sbin", "/usr/local/games", ZORVANE_BINDIR})
+        if (f == std::filesystem::path(system) || f == std::filesystem::path(system) / "")
+            return true;
+    return false;
+}
+
 std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
                             const std::string& configHome)
 {
     const std::string beside = ChangeExtension(executablePath, ".INI");
     const std::filesystem::path p(beside);
     std::error_code ec;
-    const bool usable = std::filesystem::exists(p, ec) ? writable(beside)
-                                                       : writable(p.parent_path().empty() ? "." : p.parent_path().string());
+    // Root can write to /usr/bin, but a packaged program must not leave files there.
+    const bool usable = !IsProgramFolder(p.parent_path().string()) &&
+                        (std::filesystem::exists(p, ec) ? writable(beside)
+                                                        : writable(p.parent_path().empty() ? "." : p.parent_path().string()));
     if (usable || configHome.empty())
         return beside;
     return (std::filesystem::path(configHome) / "zorvane" / p.filename()).string();
