@@ -113,7 +113,7 @@ TEST(Manual, PagesAreWellFormedMarkup)
 TEST(Manual, ExamplesRun)
 {
     test::TempDir dir;
-    for (const char* table : {"GB2312.ZRV", "ASC.ZRV"})
+    for (const char* table : {"GB2312.ZRV", "ASC.ZRV", "GBK.ZRV"})
         fs::copy_file(fs::path(ZORVANE_BINARY_DIR) / table, dir.path() / table);
     const fs::path old = fs::current_path();
     fs::current_path(dir.path());
