@@ -185,7 +185,7 @@ void PictureHistory::CommitNewPicture(PictureDoc& doc)
 
 bool PictureHistory::Amend(PictureDoc& doc)
 {
-    if (undo_.empty() || lastCommit_ == 0 || doc.revision != lastCommit_)
+    if (!CanAmend(doc))
         return false;
     doc.revision = Next();
     doc.pictureSaved = doc.revision == doc.savedRevision;

@@ -64,6 +64,7 @@ public:
     // button held down repeats). Returns false, changing nothing, unless
     // doc shows the state that step's Commit left.
     bool Amend(PictureDoc& doc);
+    bool CanAmend(const PictureDoc& doc) const { return !undo_.empty() && lastCommit_ && doc.revision == lastCommit_; }
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }

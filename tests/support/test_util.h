@@ -2,6 +2,7 @@
 // Small helpers shared by the core tests.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -99,8 +100,9 @@ public:
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps test runs of other checkouts out of the way.
         std::string name = std::string("zorvane-") + (info ? info->test_suite_name() : "t") + "-" +
-                           (info ? info->name() : "x");
+                           (info ? info->name() : "x") + "-" + std::to_string(::getpid());
         for (char& c : name)
             if (c == '/')
                 c = '_';
