@@ -2,7 +2,6 @@
 // Small helpers shared by the core tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "render/bitmap.h"
 
@@ -100,9 +101,9 @@ public:
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps test runs of other checkouts out of the way.
+        // The process id keeps two checkouts' runs of one test apart.
         std::string name = std::string("zorvane-") + (info ? info->test_suite_name() : "t") + "-" +
-                           (info ? info->name() : "x") + "-" + std::to_string(::getpid());
+                           (info ? info->name() : "x") + "-" + std::to_string(getpid());
         for (char& c : name)
             if (c == '/')
                 c = '_';
