@@ -6,6 +6,7 @@
 
 #include "cli/option_table.h"
 #include "cli/options.h"
+#include "library/charset_table.h"
 
 namespace zorvane::cli {
 namespace {
@@ -196,10 +197,13 @@ constexpr ManualExample kExamples[] = {
 
 void TableFiles(std::ostream& out, const ManualFacts& facts)
 {
-    Item(out, Italic(facts.dataDir + "/GB2312.ZRV") + ", " + Italic(facts.dataDir + "/ASC.ZRV"),
-         "The character-set tables: the GB2312 hanzi and the printable ASCII characters, looked for in "
-         "the working folder, beside the program, in ../share/zorvane from the program's folder and "
-         "in " + facts.dataDir + ".");
+    std::string files;
+    for (const CharsetTable table : kAllTables)
+        files += (files.empty() ? "" : ", ") + Italic(facts.dataDir + "/" + TableFileName(table));
+    Item(out, files,
+         "The character-set tables (`library --table`), GBK text in code order: looked for in the working "
+         "folder, beside the program, in ../share/zorvane from the program's folder and in " +
+             facts.dataDir + ".");
 }
 
 }  // namespace
