@@ -502,8 +502,8 @@ private Q_SLOTS:
         QVERIFY(!f.pictureDoc.pictureSaved);
     }
 
-    // Open, edit one dot, save: the file keeps its depth (16 bits is written
-    // as 24) and holds the edited dots.
+    // Open, edit one dot, save: the file keeps its depth, header kind,
+    // compression and resolution, and holds the edited dots.
     void saveAndOpenKeepTheFormat_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -512,7 +512,7 @@ private Q_SLOTS:
         QTest::newRow("1 bit") << "capital_i.bmp" << 1 << 1;
         QTest::newRow("4 bits") << "im_pal4_v5.bmp" << 4 << 4;
         QTest::newRow("8 bits, RLE") << "im_rle8.bmp" << 8 << 8;
-        QTest::newRow("16 bits") << "im_565_v5.bmp" << 16 << 24;
+        QTest::newRow("16 bits") << "im_565_v5.bmp" << 16 << 16;
         QTest::newRow("24 bits") << "im_24_v5.bmp" << 24 << 24;
     }
     void saveAndOpenKeepTheFormat()
@@ -543,6 +543,11 @@ private Q_SLOTS:
         const zorvane::Picture saved = ReadBack(path);
         QCOMPARE(zorvane::SavedBitsPerPixel(saved), bitsSaved);
         QCOMPARE(saved.format.bitsPerPixel, bitsSaved);
+        QCOMPARE(saved.format.headerSize, original.format.headerSize);
+        QCOMPARE(saved.format.compression, original.format.compression);
+        QCOMPARE(saved.format.masks, original.format.masks);
+        QCOMPARE(saved.format.xPelsPerMeter, original.format.xPelsPerMeter);
+        QCOMPARE(saved.format.headerTail.size(), original.format.headerTail.size());
         QCOMPARE(saved.pixels, Pic(f));
         QCOMPARE(saved.pixels.Get(0, 0), zorvane::kBlack);
     }
@@ -569,7 +574,12 @@ private Q_SLOTS:
         NewPicture(f, 5, 5);
         Pic(f).Set(2, 2, zorvane::kBlack);
         const zorvane::Bitmap before = Pic(f);
-        const QString bad = Fixture("im_png_named.bmp");
+        const QString bad = Path("bad.bmp");
+        {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BM, but nothing of a picture");
+        }
         openNames_ << bad << Path("missing.bmp");
         f.openbuttonClick();
         QCOMPARE(errors_.size(), 1);
@@ -785,7 +795,8 @@ private Q_SLOTS:
                 QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
             QVERIFY(f.shrinkbutton->isEnabled());
             QVERIFY(f.N3->isEnabled());
-            QVERIFY(!f.C1->isVisible() && !f.V1->isVisible() && !f.X2->isVisible());
+            QVERIFY(f.C1->isVisible() && f.V1->isVisible() && f.X2->isVisible());
+            QVERIFY(f.C1->isEnabled() && f.V1->isEnabled() && f.X2->isEnabled());
             QVERIFY(f.Label11->isVisibleTo(&f) && f.Label6->isVisibleTo(&f));
             QVERIFY(!f.Label3->isVisibleTo(&f) && !f.Label5->isVisibleTo(&f));
             QVERIFY(!f.txtbutton->isVisibleTo(&f));
@@ -798,6 +809,7 @@ private Q_SLOTS:
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
             QVERIFY(!f.shrinkbutton->isEnabled());
             QVERIFY(!f.N3->isEnabled());
+            QVERIFY(!f.C1->isVisible() && !f.V1->isVisible() && !f.X2->isVisible());
             QVERIFY(!f.Label11->isVisibleTo(&f));
             QVERIFY(f.Label3->isVisibleTo(&f) && f.txtbutton->isVisibleTo(&f));
             QCOMPARE(f.glyphTable.count(), 0);
