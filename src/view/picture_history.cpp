@@ -106,8 +106,10 @@ Bitmap PackedBitmap::Unpack() const
 PictureHistory::State PictureHistory::Pack(const GlyphTable& table, const PictureDoc& doc)
 {
     State s{PackedBitmap(table.cells[0].glyph), doc, table.texts, 0};
+    // A BMP's header tail and colour profile are kept too, and may be large.
     s.bytes = sizeof(State) + s.dots.bytes() + s.doc.format.palette.size() * sizeof(std::uint32_t) +
-              s.doc.path.size() + s.doc.suggestedPath.size();
+              s.doc.format.headerTail.size() + s.doc.format.profile.size() + s.doc.path.size() +
+              s.doc.suggestedPath.size();
     for (const std::string& t : s.texts)
         s.bytes += t.size();
     return s;
