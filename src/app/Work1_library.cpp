@@ -90,9 +90,13 @@ void TForm1::txtbuttonClick()
     zorvane::LibraryHooks hooks;
     hooks.render = [this](std::string_view chunk, zorvane::GlyphTable&) {
         txtchunk.assign(chunk);
+        rasterizer_->ClearGlyphCache();  // each library character is drawn once
         Edit1Change();
         return renderStatus;
     };
+    // The batches on every processor, each worker drawing as Edit1Change does.
+    request.jobs = zorvane::DefaultJobCount();
+    hooks.workerRenderer = zorvane::WorkerRenderers(*rasterizer_, fontSpec, margins, LockInEffect());
     hooks.progress = [&](std::size_t done, std::size_t total) {
         if (!progress && clock.elapsed() >= libraryProgressDelayMs) {
             // The count is at most INT_MAX: longer libraries fail before this.

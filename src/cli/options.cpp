@@ -23,6 +23,7 @@ enum OptionId : int {
     kParaprefix, kParapostfix, kStatprefix, kStatpostfix, kNumprefix, kNumpostfix, kLineprefix,
     kLinepostfix, kPostfix,
     kIndexOpt, kText, kTextFile, kTable, kBinary, kFilter, kSort, kPixel, kPicture, kSize, kSize2,
+    kJobs,
 };
 
 struct OptionDef {
@@ -70,6 +71,7 @@ const OptionDef kOptions[] = {
     {"binary", no_argument, kBinary, kLibrary | kDecode},
     {"filter", no_argument, kFilter, kLibrary},
     {"sort", no_argument, kSort, kLibrary},
+    {"jobs", required_argument, kJobs, kLibrary},
     {"pixel", required_argument, kPixel, kPreview | kPixelOnly},
     {"picture", required_argument, kPicture, kPreview},
     {"size", required_argument, kSize, kDecode},
@@ -124,7 +126,7 @@ const char* UsageLine(const std::string& command)
         return "usage: zorvane-cli picture [FORMAT] [-o FILE] [--index FILE] BMPFILE";
     if (command == "library")
         return "usage: zorvane-cli library [RENDER] [FORMAT] (--text TEXT | --text-file FILE | "
-               "--table gb2312|ascii) [--binary] [--filter] [--sort] -o FILE [--index FILE]";
+               "--table gb2312|ascii) [--binary] [--filter] [--sort] [--jobs N] -o FILE [--index FILE]";
     if (command == "preview")
         return "usage: zorvane-cli preview [RENDER] [--pixel N] (TEXT | --picture BMPFILE) -o FILE.png";
     if (command == "fonts")
@@ -143,7 +145,7 @@ void PrintHelp(std::ostream& out, const std::string& command)
                "usage: zorvane-cli glyphs  [RENDER] [FORMAT] [-o FILE] [--index FILE] TEXT\n"
                "       zorvane-cli picture [FORMAT] [-o FILE] [--index FILE] BMPFILE\n"
                "       zorvane-cli library [RENDER] [FORMAT] (--text TEXT | --text-file FILE | --table gb2312|ascii)\n"
-               "                           [--binary] [--filter] [--sort] -o FILE [--index FILE]\n"
+               "                           [--binary] [--filter] [--sort] [--jobs N] -o FILE [--index FILE]\n"
                "       zorvane-cli preview [RENDER] [--pixel N] (TEXT | --picture BMPFILE) -o FILE.png\n"
                "       zorvane-cli decode  [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] [-o FILE] DATAFILE\n"
                "       zorvane-cli fonts\n"
@@ -188,7 +190,8 @@ void PrintHelp(std::ostream& out, const std::string& command)
                "  --text TEXT | --text-file FILE | --table gb2312|ascii   the characters\n"
                "  --binary             binary library instead of text\n"
                "  --filter             keep only the first of repeated characters (a blank counts as one)\n"
-               "  --sort               ascending order instead of text order\n";
+               "  --sort               ascending order instead of text order\n"
+               "  --jobs N             render on N threads (default: one per processor); the files are the same\n";
     if (all || command == "preview")
         out << "\nPreview:\n"
                "  --pixel N            dot size in screen pixels, 3..14 (default 8)\n"
@@ -351,6 +354,10 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
         case kBinary: parsed.binary = true; break;
         case kFilter: parsed.filter = true; break;
         case kSort: parsed.sort = true; break;
+        case kJobs:
+            if (auto v = range(1, 1024)) parsed.jobs = static_cast<int>(*v);
+            else return bad("a thread count from 1 to 1024");
+            break;
         case kPixel:
             if (auto v = range(3, 14)) parsed.pixel = static_cast<int>(*v);
             else return bad("a dot size from 3 to 14");

@@ -95,6 +95,13 @@ void PackRow(const std::uint32_t* row, int width, std::uint32_t paper, std::uint
 
 void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
 {
+    const std::size_t base = out.size();
+    out.resize(base + ScanByteCount(glyph.width(), glyph.height(), scan.changeorder));
+    ScanGlyphTo(glyph, scan, out.data() + base);
+}
+
+void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst)
+{
     const int w = glyph.width();
     const int h = glyph.height();
     const std::size_t count = ScanByteCount(w, h, scan.changeorder);
@@ -109,9 +116,6 @@ void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std
     // Dots are packed first-dot-in-bit-0, which is the 逆向 byte; 顺向 is its mirror.
     const std::uint8_t* order = scan.orderdot == 1 ? kReverse.v : nullptr;
 
-    const std::size_t base = out.size();
-    out.resize(base + count);
-    std::uint8_t* dst = out.data() + base;
     const int colGroups = (h + 7) / 8;
     const int rowGroups = (w + 7) / 8;
 

@@ -102,5 +102,7 @@ bool LocateDot(int width, int height, int x, int y, const ScanOptions& scan, Dot
 std::vector<std::uint8_t> ScanGlyph(const Bitmap& glyph, const ScanOptions& scan);
 // Appends instead of allocating, for encoders that gather many glyphs.
 void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out);
+// Writes the ScanByteCount bytes to dst.
+void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst);
 
 }  // namespace zorvane

@@ -26,11 +26,20 @@ void EncodeLibraryText(const GlyphTable& table, const GlyphDataOptions& options,
 
 void EncodeLibraryBinary(const GlyphTable& table, const ScanOptions& scan, LibraryData& data)
 {
-    std::vector<std::uint8_t> batch;
+    // Straight into the run's buffer: no batch buffer to grow and free.
     const int n = std::min(table.count(), kSlotCount);
-    for (int i = 0; i < n; ++i)
-        ScanGlyphInto(table.cells[static_cast<std::size_t>(i)].glyph, scan, batch);
-    data.binary.append(reinterpret_cast<const char*>(batch.data()), batch.size());
+    std::size_t size = data.binary.size();
+    for (int i = 0; i < n; ++i) {
+        const Bitmap& glyph = table.cells[static_cast<std::size_t>(i)].glyph;
+        size += ScanByteCount(glyph.width(), glyph.height(), scan.changeorder);
+    }
+    std::size_t at = data.binary.size();
+    data.binary.resize(size);
+    for (int i = 0; i < n; ++i) {
+        const Bitmap& glyph = table.cells[static_cast<std::size_t>(i)].glyph;
+        ScanGlyphTo(glyph, scan, reinterpret_cast<std::uint8_t*>(data.binary.data() + at));
+        at += ScanByteCount(glyph.width(), glyph.height(), scan.changeorder);
+    }
 }
 
 void EncodeLibraryBatch(const GlyphTable& table, const GlyphDataOptions& options,

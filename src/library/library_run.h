@@ -16,6 +16,8 @@
 
 namespace zorvane {
 
+class FontRasterizer;
+
 struct LibraryRequest {
     std::string text;          // GBK, lines already joined (JoinTextLines)
     LibraryOrder order;
@@ -23,14 +25,27 @@ struct LibraryRequest {
     bool index = false;        // also build the index file
     GlyphDataOptions options;  // as taken for the run
     HeaderInfo header;         // face and style marks of the text header line
+    // Threads that render and encode the batches; more than one needs
+    // LibraryHooks::workerRenderer. The files are the same for any count.
+    int jobs = 1;
 };
 
+// Renders one batch (GBK, at most 100 characters) into the table, slot 0
+// upward, leaving the slots' offsets alone.
+using BatchRenderer = std::function<Status(std::string_view chunk, GlyphTable& table)>;
+
 struct LibraryHooks {
-    // Renders one batch (GBK, at most 100 characters) into the table, slot 0
-    // upward, leaving the slots' offsets alone. Required.
-    std::function<Status(std::string_view chunk, GlyphTable& table)> render;
-    // Called before the first batch and after each one with the characters
-    // done so far; returning false cancels the run, which then writes nothing.
+    // The renderer of a run on the calling thread. Required.
+    BatchRenderer render;
+    // For a run on several threads: makes the renderer of one worker, called
+    // on the calling thread once per worker before any batch is rendered.
+    // Each must draw exactly as render does and share nothing with it or the
+    // others (a FontRasterizer of its own). Without it the run takes one
+    // thread whatever the request's jobs.
+    std::function<BatchRenderer()> workerRenderer;
+    // Called on the calling thread before the first batch and after each one,
+    // in order, with the characters done so far; returning false cancels the
+    // run, which then writes nothing.
     std::function<bool(std::size_t done, std::size_t total)> progress;
     // Called exactly once when RunLibrary ends, whatever the outcome, after
     // the table's character list was emptied: the caller renders its own
@@ -52,7 +67,9 @@ struct LibraryFiles {
 };
 
 // Builds the library into files. Copies slot 0's offsets to every slot first
-// (they stay so). Does not call hooks.finish.
+// (they stay so). With workers, each renders into a table of its own with
+// those offsets and the caller's table holds no glyphs afterwards. Does not
+// call hooks.finish.
 LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                             const LibraryHooks& hooks, LibraryFiles& files);
 
@@ -62,5 +79,21 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
 LibraryOutcome RunLibrary(const LibraryRequest& request, const std::string& dataPath,
                           const std::string& indexPath, GlyphTable& table,
                           const LibraryHooks& hooks);
+
+// The processors this process may run on (at least 1): the default jobs.
+int DefaultJobCount();
+
+// Library batches drawn by RenderGlyphs with these settings (copied), each
+// batch from fresh glyph images: a library run draws each character once, so
+// the cache would only hold memory.
+Status RenderLibraryBatch(GlyphTable& table, std::string_view chunk, FontSpec& font,
+                          const GlyphMargins& margins, const LockedSize* lock,
+                          FontRasterizer& rasterizer);
+
+// Makes worker renderers for LibraryHooks::workerRenderer: RenderLibraryBatch
+// with copies of the settings and a Twin of the rasterizer each.
+std::function<BatchRenderer()> WorkerRenderers(const FontRasterizer& like, const FontSpec& font,
+                                               const GlyphMargins& margins,
+                                               const LockedSize* lock);
 
 }  // namespace zorvane

@@ -839,6 +839,14 @@ void FontRasterizer::ClearGlyphCache()
     impl_->glyphBytes = 0;
 }
 
+std::unique_ptr<FontRasterizer> FontRasterizer::Twin() const
+{
+    auto twin = std::make_unique<FontRasterizer>();
+    twin->impl_->standInFiles = impl_->standInFiles;
+    twin->impl_->families = impl_->families;  // fontconfig's answers, not faces
+    return twin;
+}
+
 std::vector<std::string> ListFaceNames() { return ListInstalledFamilies(); }
 
 }  // namespace zorvane

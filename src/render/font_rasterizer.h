@@ -55,6 +55,10 @@ public:
     // Drops the cached glyph images; open faces stay open.
     void ClearGlyphCache();
 
+    // A rasterizer of its own (FreeType library, faces, cache) that draws
+    // exactly as this one does, for another thread.
+    std::unique_ptr<FontRasterizer> Twin() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
