@@ -49,7 +49,7 @@ public:
         request_.options = MeasuredOptions();
         request_.header.faceName = spec_.faceName;
         request_.jobs = jobs;
-        hooks_.render = [this](std::string_view chunk, GlyphTable& t) {
+        hooks_.render = [this](std::string_view chunk, MonoGlyphTable& t) {
             return RenderLibraryBatch(t, chunk, spec_, margins_, nullptr, rasterizer_);
         };
         if (jobs > 1)

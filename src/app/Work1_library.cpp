@@ -88,10 +88,12 @@ void TForm1::txtbuttonClick()
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
     zorvane::LibraryHooks hooks;
-    hooks.render = [this](std::string_view chunk, zorvane::GlyphTable&) {
+    // Library glyphs go straight into packed batches, drawn as Edit1Change
+    // draws typed text; the panel is left alone.
+    hooks.render = [this](std::string_view chunk, zorvane::MonoGlyphTable& batch) {
         txtchunk.assign(chunk);
-        rasterizer_->ClearGlyphCache();  // each library character is drawn once
-        Edit1Change();
+        renderStatus = zorvane::RenderLibraryBatch(batch, txtchunk, fontSpec, margins,
+                                                   LockInEffect(), *rasterizer_);
         return renderStatus;
     };
     // The batches on every processor, each worker drawing as Edit1Change does.

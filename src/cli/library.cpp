@@ -60,7 +60,7 @@ int LibraryCommand(int argc, char** argv, Io io)
     const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
     request.jobs = p.jobs > 0 ? p.jobs : DefaultJobCount();
     LibraryHooks hooks;
-    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
+    hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
         return RenderLibraryBatch(t, chunk, p.render.font, p.render.margins, lock, rasterizer);
     };
     hooks.workerRenderer = WorkerRenderers(rasterizer, p.render.font, p.render.margins, lock);

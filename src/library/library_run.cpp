@@ -57,7 +57,7 @@ std::string BatchText(const std::vector<std::string>& chars, const BatchRange& b
     return chunk;
 }
 
-Status CheckRendered(const GlyphTable& table, const BatchRange& batch)
+Status CheckRendered(const MonoGlyphTable& table, const BatchRange& batch)
 {
     const std::size_t n = batch.end - batch.begin;
     if (table.texts.size() == n)
@@ -65,6 +65,18 @@ Status CheckRendered(const GlyphTable& table, const BatchRange& batch)
     return Status::Fail("rendering the batch from character " + std::to_string(batch.begin) +
                         " gave " + std::to_string(table.texts.size()) + " glyphs for " +
                         std::to_string(n) + " characters");
+}
+
+// A packed table for the run's batches, drawn with the offsets of the
+// caller's slots.
+std::unique_ptr<MonoGlyphTable> BatchTable(const GlyphTable& like)
+{
+    auto table = std::make_unique<MonoGlyphTable>();
+    for (std::size_t j = 0; j < table->cells.size(); ++j) {
+        table->cells[j].xOffset = like.cells[j].xOffset;
+        table->cells[j].yOffset = like.cells[j].yOffset;
+    }
+    return table;
 }
 
 // Renders and encodes batches on worker threads, each batch into a buffer of
@@ -84,14 +96,8 @@ public:
         for (int i = 0; i < jobs; ++i)
             renderers.push_back(hooks.workerRenderer());
         try {
-            for (BatchRenderer& r : renderers) {
-                auto table = std::make_unique<GlyphTable>();
-                for (std::size_t j = 0; j < table->cells.size(); ++j) {
-                    table->cells[j].xOffset = like.cells[j].xOffset;
-                    table->cells[j].yOffset = like.cells[j].yOffset;
-                }
-                threads_.emplace_back(&BatchWorkers::Work, this, std::move(r), std::move(table));
-            }
+            for (BatchRenderer& r : renderers)
+                threads_.emplace_back(&BatchWorkers::Work, this, std::move(r), BatchTable(like));
         } catch (const std::system_error&) {
             // The system gave fewer threads than asked: go on with those.
             if (threads_.empty())
@@ -135,7 +141,7 @@ private:
         std::string bytes;
     };
 
-    void Work(BatchRenderer render, std::unique_ptr<GlyphTable> table)
+    void Work(BatchRenderer render, std::unique_ptr<MonoGlyphTable> table)
     {
         while (true) {
             std::size_t k;
@@ -217,7 +223,7 @@ int DefaultJobCount()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-Status RenderLibraryBatch(GlyphTable& table, std::string_view chunk, FontSpec& font,
+Status RenderLibraryBatch(MonoGlyphTable& table, std::string_view chunk, FontSpec& font,
                           const GlyphMargins& margins, const LockedSize* lock,
                           FontRasterizer& rasterizer)
 {
@@ -236,7 +242,7 @@ std::function<BatchRenderer()> WorkerRenderers(const FontRasterizer& like, const
         std::shared_ptr<FontRasterizer> rasterizer = like.Twin();
         // Each renderer's own FontSpec: RenderGlyphs writes its charset.
         return [rasterizer, spec = font, margins, locked](std::string_view chunk,
-                                                          GlyphTable& table) mutable {
+                                                          MonoGlyphTable& table) mutable {
             return RenderLibraryBatch(table, chunk, spec, margins, locked ? &*locked : nullptr,
                                       *rasterizer);
         };
@@ -289,6 +295,7 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                          ? static_cast<int>(std::min<std::size_t>(
                                static_cast<std::size_t>(std::max(request.jobs, 1)), batches.size()))
                          : 1;
+    std::unique_ptr<MonoGlyphTable> batchTable;
     std::unique_ptr<BatchWorkers> workers;
     if (jobs > 1) {
         try {
@@ -297,6 +304,8 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
             // No thread could be started: the calling thread renders alone.
         }
     }
+    if (!workers)
+        batchTable = BatchTable(table);
     for (std::size_t k = 0; k < batches.size(); ++k) {
         const BatchRange& batch = batches[k];
         if (workers) {
@@ -305,15 +314,15 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                 return outcome;
             }
         } else {
-            if (Status s = hooks.render(BatchText(chars, batch), table); !s) {
+            if (Status s = hooks.render(BatchText(chars, batch), *batchTable); !s) {
                 outcome.status = s;
                 return outcome;
             }
-            if (Status s = CheckRendered(table, batch); !s) {
+            if (Status s = CheckRendered(*batchTable, batch); !s) {
                 outcome.status = s;
                 return outcome;
             }
-            EncodeLibraryBatch(table, request.options, request.header, request.binary, data);
+            EncodeLibraryBatch(*batchTable, request.options, request.header, request.binary, data);
         }
         if (k == 0)
             ReserveForAll(out, batch.end, total);

@@ -30,9 +30,9 @@ struct LibraryRequest {
     int jobs = 1;
 };
 
-// Renders one batch (GBK, at most 100 characters) into the table, slot 0
-// upward, leaving the slots' offsets alone.
-using BatchRenderer = std::function<Status(std::string_view chunk, GlyphTable& table)>;
+// Renders one batch (GBK, at most 100 characters) into the batch's slots,
+// slot 0 upward, leaving the slots' offsets alone.
+using BatchRenderer = std::function<Status(std::string_view chunk, MonoGlyphTable& batch)>;
 
 struct LibraryHooks {
     // The renderer of a run on the calling thread. Required.
@@ -66,9 +66,9 @@ struct LibraryFiles {
     std::string index;  // empty unless the request asked for it
 };
 
-// Builds the library into files. Copies slot 0's offsets to every slot first
-// (they stay so). With workers, each renders into a table of its own with
-// those offsets and the caller's table holds no glyphs afterwards. Does not
+// Builds the library into files. Copies slot 0's offsets to every slot of
+// the table first (they stay so); the batches are drawn with them into packed
+// tables of the run's own (one per worker), never into the table. Does not
 // call hooks.finish.
 LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                             const LibraryHooks& hooks, LibraryFiles& files);
@@ -86,7 +86,7 @@ int DefaultJobCount();
 // Library batches drawn by RenderGlyphs with these settings (copied), each
 // batch from fresh glyph images: a library run draws each character once, so
 // the cache would only hold memory.
-Status RenderLibraryBatch(GlyphTable& table, std::string_view chunk, FontSpec& font,
+Status RenderLibraryBatch(MonoGlyphTable& batch, std::string_view chunk, FontSpec& font,
                           const GlyphMargins& margins, const LockedSize* lock,
                           FontRasterizer& rasterizer);
 

@@ -145,7 +145,7 @@ TEST(LibraryThreadsRun, FailsWithTheFirstFailingBatch)
     hooks.render = test::FakeRenderer();
     hooks.workerRenderer = [] {
         return BatchRenderer([fake = test::FakeRenderer()](std::string_view chunk,
-                                                           GlyphTable& t) mutable {
+                                                           MonoGlyphTable& t) mutable {
             // Batches 2, 6, 9 and 13 fail, each with a message of its own.
             Status s = fake(chunk, t);
             if (t.texts[0] == "g" || t.texts[0] == "I")
@@ -179,7 +179,7 @@ TEST(LibraryThreadsRun, AWorkerOutOfMemoryFailsTheRunWithoutWriting)
     LibraryHooks hooks;
     hooks.render = test::FakeRenderer();
     hooks.workerRenderer = [] {
-        return BatchRenderer([](std::string_view chunk, GlyphTable& t) -> Status {
+        return BatchRenderer([](std::string_view chunk, MonoGlyphTable& t) -> Status {
             if (chunk.substr(0, 1) == "A")  // batches 5 and 12
                 throw std::bad_alloc();
             return test::FakeRenderer()(chunk, t);
@@ -200,7 +200,7 @@ TEST(LibraryThreadsRun, RenderersAreMadeOnTheCallingThreadAndOnlyWorkersRender)
     LibraryHooks hooks;
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> onCaller = 0;
-    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
+    hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
         ++onCaller;
         return test::FakeRenderer()(chunk, t);
     };
@@ -208,7 +208,7 @@ TEST(LibraryThreadsRun, RenderersAreMadeOnTheCallingThreadAndOnlyWorkersRender)
     hooks.workerRenderer = [&] {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         ++made;
-        return BatchRenderer([&](std::string_view chunk, GlyphTable& t) {
+        return BatchRenderer([&](std::string_view chunk, MonoGlyphTable& t) {
             EXPECT_NE(std::this_thread::get_id(), caller);
             return test::FakeRenderer()(chunk, t);
         });
@@ -248,7 +248,7 @@ TEST(LibraryThreadsRun, WorkerRasterizersDrawAsTheCallingOne)
         request.binary = true;
         LibraryHooks hooks;
         FontSpec callingSpec = spec;
-        hooks.render = [&](std::string_view chunk, GlyphTable& t) {
+        hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
             return RenderLibraryBatch(t, chunk, callingSpec, style.margins, lock, rasterizer);
         };
         LibraryFiles one;
