@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/save.h"
+#include "encode/scan.h"
 #include "library/library_encode.h"
 #include "render/font_rasterizer.h"
 
@@ -33,6 +34,79 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
     const double want = perChar * static_cast<double>(total) * 1.02 + 64;
     if (want < static_cast<double>(out.max_size()))
         out.reserve(static_cast<std::size_t>(want));
+}
+
+// The records of the characters in slot order, a blank record in every
+// slot without a character. A layout's codes are all of one length, and so
+// are its records.
+// A slot library's blank record, per character length (1 or 2): a blank
+// glyph of the size the characters of that length are drawn in.
+struct BlankRecords {
+    std::string record[3];
+    bool known[3] = {false, false, false};
+};
+
+// Notes the blank records of the lengths the batch shows first.
+void NoteBlanks(const MonoGlyphTable& batch, const ScanOptions& scan, BlankRecords& blanks)
+{
+    for (int i = 0; i < batch.count(); ++i) {
+        const std::size_t len =
+            std::min<std::size_t>(batch.texts[static_cast<std::size_t>(i)].size(), 2);
+        if (blanks.known[len])
+            continue;
+        const MonoBitmap& g = batch.cells[static_cast<std::size_t>(i)].glyph;
+        MonoBitmap empty;
+        empty.Reset(g.width(), g.height());
+        std::vector<std::uint8_t> bytes;
+        ScanGlyphInto(empty, scan, bytes);
+        blanks.record[len].assign(bytes.begin(), bytes.end());
+        blanks.known[len] = true;
+    }
+}
+
+// Takes the lengths `later` knows and `blanks` does not yet.
+void MergeBlanks(const BlankRecords& later, BlankRecords& blanks)
+{
+    for (std::size_t len = 0; len < 3; ++len)
+        if (!blanks.known[len] && later.known[len]) {
+            blanks.record[len] = later.record[len];
+            blanks.known[len] = true;
+        }
+}
+
+Status PlaceRecords(const std::vector<std::string>& slots, const BlankRecords& blanks,
+                    std::string& records)
+{
+    const auto& blank = blanks.record;
+    const auto& known = blanks.known;
+    std::size_t len = 0;
+    for (const std::string& c : slots) {
+        if (c.empty())
+            continue;
+        const std::size_t n = std::min<std::size_t>(c.size(), 2);
+        if (len != 0 && n != len)
+            return Status::Fail("a slot library holds characters of one length only");
+        len = n;
+    }
+    if (len == 0 || !known[len])
+        return Status::Fail("no character of the table was drawn, so the size of a blank "
+                            "record is not known");
+    const std::string& empty = blank[len];
+    std::string placed;
+    placed.reserve(slots.size() * empty.size());
+    std::size_t at = 0;
+    for (const std::string& c : slots) {
+        if (c.empty()) {
+            placed += empty;
+        } else {
+            placed.append(records, at, empty.size());
+            at += empty.size();
+        }
+    }
+    if (at != records.size())
+        return Status::Fail("the records of the table do not all have one size");
+    records = std::move(placed);
+    return Status::Ok();
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -112,8 +186,9 @@ public:
     BatchWorkers& operator=(const BatchWorkers&) = delete;
 
     // Waits for batch k (taken in order 0, 1, ...) and appends its bytes to
-    // out. Rethrows what a worker threw on it.
-    Status Append(std::size_t k, std::string& out)
+    // out and the blank records it shows first to blanks. Rethrows what a
+    // worker threw on it.
+    Status Append(std::size_t k, std::string& out, BlankRecords& blanks)
     {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return results_[k].ready; });
@@ -122,6 +197,7 @@ public:
             std::rethrow_exception(r.error);
         if (!r.status)
             return r.status;
+        MergeBlanks(r.blanks, blanks);
         std::string bytes = std::move(r.bytes);
         lock.unlock();
         out.append(bytes);
@@ -139,6 +215,7 @@ private:
         Status status;
         std::exception_ptr error;
         std::string bytes;
+        BlankRecords blanks;
     };
 
     void Work(BatchRenderer render, std::unique_ptr<MonoGlyphTable> table)
@@ -161,11 +238,14 @@ private:
             }
             Status status;
             std::exception_ptr error;
+            BlankRecords blanks;
             try {
                 const BatchRange& batch = batches_[k];
                 status = render(BatchText(chars_, batch), *table);
                 if (status)
                     status = CheckRendered(*table, batch);
+                if (status && request_.codeSlots)
+                    NoteBlanks(*table, request_.options.scan(), blanks);
                 if (status) {
                     LibraryData data;
                     data.count = static_cast<std::int64_t>(batch.begin);
@@ -179,7 +259,7 @@ private:
                 error = std::current_exception();
             }
             std::lock_guard lock(mutex_);
-            results_[k] = {true, std::move(status), error, std::move(bytes)};
+            results_[k] = {true, std::move(status), error, std::move(bytes), std::move(blanks)};
             done_.notify_all();
         }
     }
@@ -258,7 +338,18 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
         outcome.status = Status::Fail("the library run has no renderer");
         return outcome;
     }
-    auto listed = LibraryCharacters(request.text, request.order);
+    if (request.codeSlots && !request.binary) {
+        outcome.status = Status::Fail("a slot library is binary");
+        return outcome;
+    }
+    Result<std::vector<std::string>> listed = std::vector<std::string>{};
+    if (request.codeSlots) {
+        for (const std::string& c : *request.codeSlots)
+            if (!c.empty())
+                listed->push_back(c);
+    } else {
+        listed = LibraryCharacters(request.text, request.order);
+    }
     if (!listed) {
         outcome.status = listed.status();
         return outcome;
@@ -290,6 +381,10 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     };
     if (cancelled(0))
         return outcome;
+    const GlyphDataOptions& o = request.options;
+    const bool framed = !request.binary && o.frame.frameLibrary;
+    if (framed)
+        out = ParagraphOpening(o);
     const std::vector<BatchRange> batches = CutBatches(chars);
     const int jobs = hooks.workerRenderer
                          ? static_cast<int>(std::min<std::size_t>(
@@ -306,10 +401,11 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     }
     if (!workers)
         batchTable = BatchTable(table);
+    BlankRecords blanks;
     for (std::size_t k = 0; k < batches.size(); ++k) {
         const BatchRange& batch = batches[k];
         if (workers) {
-            if (Status s = workers->Append(k, out); !s) {
+            if (Status s = workers->Append(k, out, blanks); !s) {
                 outcome.status = s;
                 return outcome;
             }
@@ -322,7 +418,9 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                 outcome.status = s;
                 return outcome;
             }
-            EncodeLibraryBatch(*batchTable, request.options, request.header, request.binary, data);
+            if (request.codeSlots)
+                NoteBlanks(*batchTable, o.scan(), blanks);
+            EncodeLibraryBatch(*batchTable, o, request.header, request.binary, data);
         }
         if (k == 0)
             ReserveForAll(out, batch.end, total);
@@ -331,11 +429,20 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     }
     workers.reset();
 
+    if (request.codeSlots) {
+        if (Status s = PlaceRecords(*request.codeSlots, blanks, data.binary); !s) {
+            outcome.status = s;
+            return outcome;
+        }
+    }
+    if (framed)
+        out += ParagraphClosing(o);
     files.data = std::move(out);
     if (request.binary)
         files.data += "\r\n";  // the data file is written as one line
     if (request.index)
-        files.index = LibraryIndexFile(chars, request.binary, request.options.indexcount);
+        files.index = request.codeSlots ? SlotIndexFile(*request.codeSlots, o.indexcount)
+                                    : LibraryIndexFile(chars, request.binary, o.indexcount);
     return outcome;
 }
 

@@ -98,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadsCase{"MoreJobsThanBatches", true, 2, false, 0, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A slot library's blank records come from the first batch that shows the
+// glyph size, whichever worker drew it.
+TEST(LibraryThreadsRun, SlotLibrariesAreTheSame)
+{
+    LibraryRequest request;
+    request.binary = true;
+    request.index = true;
+    std::vector<std::string> slots;
+    for (int i = 0; i < 900; ++i)
+        slots.push_back(i % 7 == 3 ? "" : Gbk(i % 2 ? "中" : "汉"));
+    request.codeSlots = slots;
+    const RunResult one = RunWith(request, 1);
+    const RunResult many = RunWith(request, 5);
+    ASSERT_TRUE(one.outcome.ok()) << one.outcome.status.message();
+    ASSERT_TRUE(many.outcome.ok()) << many.outcome.status.message();
+    EXPECT_EQ(one.files.data.size(), 900u * 8 + 2);  // 8 x 8 glyphs, a byte per column
+    EXPECT_TRUE(test::SameBytes(one.files.data, many.files.data));
+    EXPECT_EQ(one.files.index, many.files.index);
+}
+
 TEST(LibraryThreadsRun, CancelStopsAtTheSameBatchAndGivesNothing)
 {
     LibraryRequest request;
