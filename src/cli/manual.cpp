@@ -6,6 +6,7 @@
 
 #include "cli/option_table.h"
 #include "cli/options.h"
+#include "library/charset_table.h"
 
 namespace zorvane::cli {
 namespace {
@@ -199,13 +200,13 @@ constexpr ManualExample kExamples[] = {
 
 void TableFiles(std::ostream& out, const ManualFacts& facts)
 {
-    Item(out,
-         Italic(facts.dataDir + "/GB2312.ZRV") + ", " + Italic(facts.dataDir + "/ASC.ZRV") + ", " +
-             Italic(facts.dataDir + "/GB2312ALL.ZRV") + ", " + Italic(facts.dataDir + "/GBK.ZRV"),
-         "The character-set tables: the GB2312 hanzi, the printable ASCII characters, every GB2312 "
-         "character and every double-byte GBK character, looked for in "
-         "the working folder, beside the program, in ../share/zorvane from the program's folder and "
-         "in " + facts.dataDir + ".");
+    std::string files;
+    for (const CharsetTable table : kAllTables)
+        files += (files.empty() ? "" : ", ") + Italic(facts.dataDir + "/" + TableFileName(table));
+    Item(out, files,
+         "The character-set tables (`library --table`), GBK text in code order: looked for in the working "
+         "folder, beside the program, in ../share/zorvane from the program's folder and in " +
+             facts.dataDir + ".");
 }
 
 }  // namespace

@@ -35,10 +35,9 @@ int DrawingOrigin(std::int32_t offset, int margin)
     return static_cast<int>(std::clamp(static_cast<long long>(offset) + margin, -kFar, kFar));
 }
 
-}  // namespace
-
-Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
-                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
+template <class Table>
+Status RenderInto(Table& table, std::string_view gbkText, FontSpec& font,
+                  const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
 {
     table.texts.clear();
     std::vector<std::string> chars = SplitGbk(gbkText);
@@ -60,7 +59,7 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     Status status;
     for (std::size_t j = 0; j < table.texts.size(); ++j) {
         const std::string& c = table.texts[j];
-        GlyphSlot& slot = table.cells[j];
+        auto& slot = table.cells[j];
         const bool doubleByte = c.size() == 2;
         const auto [w, h] = sizes[doubleByte ? 1 : 0];
         font.charset = doubleByte ? 134 : 1;
@@ -75,6 +74,20 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     if (!status)
         table.texts.clear();
     return status;
+}
+
+}  // namespace
+
+Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
+                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
+{
+    return RenderInto(table, gbkText, font, margins, lock, rasterizer);
+}
+
+Status RenderGlyphs(MonoGlyphTable& table, std::string_view gbkText, FontSpec& font,
+                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
+{
+    return RenderInto(table, gbkText, font, margins, lock, rasterizer);
 }
 
 }  // namespace zorvane

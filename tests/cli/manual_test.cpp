@@ -9,6 +9,7 @@
 
 #include "cli/manual.h"
 #include "cli/option_table.h"
+#include "library/charset_table.h"
 #include "support/cli_run.h"
 #include "support/test_util.h"
 
@@ -71,7 +72,10 @@ TEST(Manual, CliPageListsEveryOptionAndSubcommand)
         EXPECT_NE(options.find(tag), std::string::npos) << "--" << row.name;
     }
     EXPECT_NE(page.find(".TH ZORVANE\\-CLI 1 2030-01-31 \"zorvane 9.8.7\""), std::string::npos);
-    EXPECT_NE(page.find("\\fI/opt/z/share/zorvane/GB2312.ZRV\\fR"), std::string::npos);
+    for (const CharsetTable table : kAllTables)
+        EXPECT_NE(page.find(std::string("\\fI/opt/z/share/zorvane/") + TableFileName(table) + "\\fR"),
+                  std::string::npos)
+            << TableFileName(table);
 }
 
 TEST(Manual, GuiPageListsTheOptionsOfItsControls)

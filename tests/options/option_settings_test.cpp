@@ -285,5 +285,21 @@ TEST(SettingsPath, SavingCreatesTheProgramsConfigFolder)
     EXPECT_EQ(SettingsStore(dir / "config/zorvane/zorvane.INI").GetInt("Form", "TOP", 0), 5);
 }
 
+// A fresh account has no ~/.config yet: the settings are kept all the same,
+// in folders only the user can read.
+TEST(SettingsPath, SavingCreatesAMissingConfigHome)
+{
+    test::TempDir dir;
+    const std::filesystem::path ini = dir / "home/.config/zorvane/zorvane.INI";
+    SettingsStore store(ini);
+    store.SetInt("Form", "LEFT", 7);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(ini).GetInt("Form", "LEFT", 0), 7);
+    for (const char* made : {"home", "home/.config", "home/.config/zorvane"})
+        EXPECT_EQ(std::filesystem::status(dir / made).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << made;
+}
+
 }  // namespace
 }  // namespace zorvane
