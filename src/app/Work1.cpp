@@ -315,8 +315,8 @@ void TForm1::Edit1TextEdited(const QString& text)
         const int added = static_cast<int>(text.size() - edit1Text_.size());
         SetEdit1Text(edit1Text_);
         Edit1->lineEdit()->setCursorPosition(std::max(0, cursor - std::max(added, 0)));
-        showMessage(QStringLiteral("这个字符不能用于点阵文字:\n%1")
-                        .arg(QString::fromStdString(gbk.message())));
+        showMessage(QStringLiteral("这个字符没有GBK编码，不能用于点阵文字:\n%1")
+                        .arg(zorvane::CharsWithoutGbkText(text, false)));
         return;
     }
     edit1Text_ = text;
@@ -405,8 +405,8 @@ void TForm1::Button4Click()
         crlf += line + QStringLiteral("\r\n");
     const zorvane::Result<std::string> data = zorvane::Utf8ToGbk(crlf.toStdString());
     if (!data) {
-        showError(QStringLiteral("输出区中有不能保存为 GBK 的文字，文件没有写入。\n%1")
-                      .arg(QString::fromStdString(data.message())));
+        showError(QStringLiteral("输出区中有GBK不能表示的字符，文件没有写入:\n%1")
+                      .arg(zorvane::CharsWithoutGbkText(crlf, true)));
         return;
     }
 

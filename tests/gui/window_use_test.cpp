@@ -2,15 +2,33 @@
 // settings that come back, the options dialog beside the window, the number
 // boxes, texts that fit, the interface language and copying the output.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
+#include "app/Language.h"
 #include "app/Work1.h"
 #include "base/gbk.h"
 #include "library/Txt.h"
@@ -48,6 +66,8 @@ class WindowUseTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(InstallChineseInterface(*qApp)); }
+
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -92,6 +112,50 @@ private Q_SLOTS:
             f.Form6->FormDeactivate();
             f.close();
         }
+    }
+
+    void qtTextsAreChinese()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("保存文件"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        TForm1& f = Open();
+        for (QLineEdit* edit : {f.Edit1->lineEdit(), f.Form2->findChild<QLineEdit*>("lineprefixbox")}) {
+            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            QStringList texts;
+            for (const QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            QVERIFY2(texts.filter(QRegularExpression("^[A-Za-z&]+\\b")).isEmpty(), qPrintable(texts.join(' ')));
+            QVERIFY2(texts.contains(QStringLiteral("复制(&C)\tCtrl+C")), qPrintable(texts.join(' ')));
+        }
+    }
+
+    void ownMessagesAreChinese()
+    {
+        TForm1& f = Open();
+        // Key by key, as an input method commits them.
+        for (const QString& ch : {QStringLiteral("中"), QStringLiteral("😀")})
+            QTest::sendKeyEvent(QTest::Click, f.Edit1, Qt::Key_unknown, ch, Qt::NoModifier);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0], QStringLiteral("这个字符没有GBK编码，不能用于点阵文字:\n“😀”(U+1F600)"));
+        QCOMPARE(f.Edit1->currentText(), QStringLiteral("中"));
+
+        // A character the output area cannot save names its line and column.
+        messages_.clear();
+        f.Button2Click();
+        f.Memo1->appendPlainText(QStringLiteral("; Köln"));
+        f.chooseSaveFile = [&](const QString&) {
+            return std::optional<TForm1::SaveChoice>({dir_->filePath("out"), 1});
+        };
+        f.Button4Click();
+        QCOMPARE(messages_.size(), 1);
+        const int lines = f.Memo1->document()->blockCount();
+        QCOMPARE(messages_[0], QStringLiteral("输出区中有GBK不能表示的字符，文件没有写入:\n第%1行第4列: “ö”(U+00F6)").arg(lines));
+        QVERIFY(!QFile::exists(dir_->filePath("out.TXT")));
     }
 };
 
