@@ -33,6 +33,7 @@
 #include "base/gbk.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
+#include "support/file_dialog_driver.h"
 #include "support/test_form.h"
 
 using zorvane::Gbk;
@@ -112,6 +113,55 @@ private Q_SLOTS:
             f.Form6->FormDeactivate();
             f.close();
         }
+    }
+
+    // "保存字模" through the real save dialog: the file type chosen decides
+    // the name, and the overwrite question names the files written.
+    void saveNamePerFileType_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dataFile");
+        QTest::addColumn<QString>("indexFile");
+        QTest::newRow("text files, no extension") << 0 << "lcd" << "lcd.TXT" << "lcd_index.TXT";
+        QTest::newRow("text files, .txt") << 0 << "lcd.txt" << "lcd.TXT" << "lcd.txt_index.TXT";
+        QTest::newRow("all files, .h") << 1 << "lcd.h" << "lcd.h" << "lcd.h_index.TXT";
+        QTest::newRow("all files, .inc") << 1 << "font.inc" << "font.inc" << "font.inc_index.TXT";
+        QTest::newRow("all files, no extension") << 1 << "lcd" << "lcd" << "lcd_index.TXT";
+    }
+    void saveNamePerFileType()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, dataFile);
+        QFETCH(QString, indexFile);
+        TForm1& f = Open();
+        f.Edit1->setEditText(QStringLiteral("中文"));
+        f.Button2Click();
+        QStringList asked;
+        f.confirmOverwrite = [&](const QStringList& files) {
+            asked = files;
+            return true;
+        };
+        const QString dir = dir_->path();
+        const auto save = [&] {
+            zorvane::test::OnFileDialog("SaveDialog1", [&](QFileDialog& d) {
+                QVERIFY(d.testOption(QFileDialog::HideNameFilterDetails));
+                QCOMPARE(d.findChild<QLabel*>("fileTypeLabel")->text(), QStringLiteral("文件类型："));
+                zorvane::test::ChooseInDialog(d, dir, filter, typed);
+            });
+            f.Button4Click();
+        };
+        save();
+        QVERIFY(QFile::exists(dir + QLatin1Char('/') + dataFile));
+        QVERIFY(QFile::exists(dir + QLatin1Char('/') + indexFile));
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
+        QVERIFY(asked.isEmpty());
+        // Saving again asks about exactly the files it replaces.
+        save();
+        QCOMPARE(asked, QStringList({dir + QLatin1Char('/') + dataFile, dir + QLatin1Char('/') + indexFile}));
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
+        QVERIFY(messages_.isEmpty());
     }
 
     void qtTextsAreChinese()
