@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "base/save.h"
 #include "base/gbk.h"
@@ -32,14 +33,26 @@ std::string ConfigHome()
 
 }  // namespace
 
+bool IsProgramFolder(const std::string& folder)
+{
+    const std::filesystem::path f = std::filesystem::path(folder).lexically_normal();
+    for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
+                               "/usr/local/sbin", "/usr/local/games", ZORVANE_BINDIR})
+        if (f == std::filesystem::path(system) || f == std::filesystem::path(system) / "")
+            return true;
+    return false;
+}
+
 std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
                             const std::string& configHome)
 {
     const std::string beside = ChangeExtension(executablePath, ".INI");
     const std::filesystem::path p(beside);
     std::error_code ec;
-    const bool usable = std::filesystem::exists(p, ec) ? writable(beside)
-                                                       : writable(p.parent_path().empty() ? "." : p.parent_path().string());
+    // Root can write to /usr/bin, but a packaged program must not leave files there.
+    const bool usable = !IsProgramFolder(p.parent_path().string()) &&
+                        (std::filesystem::exists(p, ec) ? writable(beside)
+                                                        : writable(p.parent_path().empty() ? "." : p.parent_path().string()));
     if (usable || configHome.empty())
         return beside;
     return (std::filesystem::path(configHome) / "zorvane" / p.filename()).string();
@@ -134,10 +147,18 @@ void SettingsStore::SetString(const char* section, const char* key, const std::s
 
 Status SettingsStore::Save() const
 {
-    // The program's own config folder may not exist yet; its parent must.
+    // The program's config folder may not exist yet, nor the user's config
+    // home on a fresh account. Folders made here are private, as the XDG
+    // base directory rules ask.
     if (const auto dir = std::filesystem::path(impl_->path).parent_path(); !dir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directory(dir, ec);
+        std::vector<std::filesystem::path> made;
+        for (auto d = dir; !d.empty() && !std::filesystem::exists(d, ec) && d != d.parent_path();
+             d = d.parent_path())
+            made.push_back(d);
+        std::filesystem::create_directories(dir, ec);
+        for (const auto& d : made)
+            std::filesystem::permissions(d, std::filesystem::perms::owner_all, ec);
     }
     std::string data;
     if (impl_->ini.Save(data) < 0)

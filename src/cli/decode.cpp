@@ -22,16 +22,14 @@ bool EndsWith(const std::string& s, const char* suffix)
 
 }  // namespace
 
-int DecodeCommand(int argc, char** argv, Io io)
+int DecodeCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "decode";
-    if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex | kDecode | kPixelOnly, p, io))
-        return *status;
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "DATAFILE is missing" : "only one DATAFILE is taken");
     if (!p.index.empty() && !p.binary)
         return Usage(io, p.command, "--index goes with --binary");
+    if (p.slots && !p.binary)
+        return Usage(io, p.command, "--slots goes with --binary");
     const std::string& file = p.positional[0];
     auto read = ReadFileBytes(file);
     if (!read)
@@ -54,7 +52,9 @@ int DecodeCommand(int argc, char** argv, Io io)
                 return Fail(io, read.message());
             index = std::move(*read);
         }
-        glyphs = DecodeBinaryLibrary(data, p.index.empty() ? nullptr : &index, p.format.scan(), sizes);
+        const std::string* indexFile = p.index.empty() ? nullptr : &index;
+        glyphs = p.slots ? DecodeSlotLibrary(data, indexFile, p.format.scan(), sizes)
+                         : DecodeBinaryLibrary(data, indexFile, p.format.scan(), sizes);
     } else {
         glyphs = DecodeGlyphText(data, p.format, sizes);
     }

@@ -1,37 +1,29 @@
-#include <cstring>
-#include <iostream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/option_table.h"
 
 namespace zorvane::cli {
 
 int RunCli(int argc, char** argv, Io io)
 {
-    if (argc < 2)
+    Parsed parsed;
+    int first = 1;
+    if (auto status = ParseGlobalArgs(argc, argv, parsed, first, io))
+        return *status;
+    if (first >= argc)
         return Usage(io, "", "a subcommand is missing");
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
+    parsed.command = argv[first];
+    if (parsed.command == "help") {
         PrintHelp(io.out, "");
         return kExitOk;
     }
-    if (command == "--version") {
-        io.out << "zorvane-cli " << ZORVANE_VERSION << "\n";
-        return kExitOk;
-    }
-    struct Entry {
-        const char* name;
-        int (*run)(int, char**, Io);
-    };
-    static const Entry kCommands[] = {
-        {"glyphs", GlyphsCommand},   {"picture", PictureCommand}, {"library", LibraryCommand},
-        {"preview", PreviewCommand}, {"decode", DecodeCommand},   {"fonts", FontsCommand},
-    };
-    for (const Entry& e : kCommands)
-        if (command == e.name)
-            return e.run(argc - 1, argv + 1, io);
-    return Usage(io, "", "unknown subcommand \"" + command + "\"");
+    const CommandRow* command = FindCommand(parsed.command);
+    if (!command)
+        return Usage(io, "", "unknown subcommand \"" + parsed.command + "\"");
+    if (auto status = ParseArgs(argc - first, argv + first, parsed, io))
+        return *status;
+    return command->run(parsed, io);
 }
 
 }  // namespace zorvane::cli
-

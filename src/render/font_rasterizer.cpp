@@ -334,6 +334,29 @@ int DrawTop(const Placement& p, const GlyphImage& g)
     return p.cell.ascent - g.top;
 }
 
+// Where an image has ink, rows and columns of the image, inclusive.
+struct InkBox {
+    int top = 0, bottom = -1, left = 0, right = -1;
+    int dots = 0;
+};
+
+InkBox FindInk(const GlyphImage& g)
+{
+    InkBox box;
+    box.top = g.rows;
+    box.left = g.width;
+    for (int y = 0; y < g.rows; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.Get(x, y)) {
+                ++box.dots;
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+            }
+    return box;
+}
+
 // Glyph images kept across renders; capped so a library run over thousands
 // of large glyphs does not keep them all.
 constexpr std::size_t kGlyphCacheBytes = 32u << 20;
@@ -403,8 +426,12 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
     if (initError)
         return Status::Fail("FreeType: " + FtErrorText(initError));
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return Status::Fail(std::filesystem::exists(path, ec) ? "not a file" : "no such file");
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st))
+        // A folder that cannot be searched is not a missing file: say which.
+        return Status::Fail(ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "no such file");
+    if (!std::filesystem::is_regular_file(st))
+        return Status::Fail("not a file");
     FT_Face ft = nullptr;
     if (FT_Error e = FT_New_Face(library, path.c_str(), index, &ft))
         return Status::Fail(FtErrorText(e));
@@ -818,6 +845,17 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
     use.xppem = p->cell.xppem;
     use.ascent = p->cell.ascent;
     use.strike = p->strike >= 0;
+    const int drawTop = DrawTop(*p, *image);
+    use.baseline = drawTop + image->top;
+    use.advance = image->advance;
+    const InkBox box = FindInk(*image);
+    use.dots = box.dots;
+    if (box.dots) {
+        use.inkTop = drawTop + box.top;
+        use.inkBottom = drawTop + box.bottom;
+        use.inkLeft = image->left + box.left;
+        use.inkRight = image->left + box.right;
+    }
     if (!p->face->bitmapOnly && !p->noBitmap && FT_HAS_FIXED_SIZES(p->face->ft.get())) {
         // Outline faces with strikes use them at an exactly matching size.
         for (int i = 0; i < p->face->ft->num_fixed_sizes; ++i)

@@ -13,7 +13,22 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "render/bitmap.h"
+
+namespace zorvane {
+// Failures show bitmaps as art: '#' ink, '.' white.
+inline void PrintTo(const Bitmap& b, std::ostream* os)
+{
+    *os << b.width() << " x " << b.height();
+    for (int y = 0; y < b.height() && y < 64; ++y) {
+        *os << "\n  ";
+        for (int x = 0; x < b.width() && x < 96; ++x)
+            *os << (b.IsLit(x, y) ? '#' : '.');
+    }
+}
+}  // namespace zorvane
 
 namespace zorvane::test {
 
@@ -86,8 +101,9 @@ public:
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps two checkouts' runs of one test apart.
         std::string name = std::string("zorvane-") + (info ? info->test_suite_name() : "t") + "-" +
-                           (info ? info->name() : "x");
+                           (info ? info->name() : "x") + "-" + std::to_string(getpid());
         for (char& c : name)
             if (c == '/')
                 c = '_';
