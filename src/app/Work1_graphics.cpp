@@ -196,6 +196,7 @@ void TForm1::W1Click()
         a->setEnabled(false);
     N3->setEnabled(false);
     pictureHistory.Clear();
+    pictureShown_ = false;
     ShowGraphicsTools(false);
     for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
                                                       abutton, bbutton, ubutton, Edit1})
@@ -235,6 +236,7 @@ void TForm1::EnterGraphicsMode()
 {
     FinishStroke();
     G1->setChecked(true);
+    pictureShown_ = true;
     ShowGraphicsTools(true);
     SetEdit1Text(QString());
     Label5->setText(QString());
@@ -476,13 +478,14 @@ void TForm1::R1Click()
 void TForm1::BeginPictureEdit()
 {
     shiftRun_ = nullptr;
-    if (GraphicsMode())
+    // Character mode's glyphs are no picture to go back to.
+    if (pictureShown_)
         pictureHistory.Begin(glyphTable, pictureDoc);
 }
 
 void TForm1::EndPictureEdit(bool changed)
 {
-    if (GraphicsMode())
+    if (pictureShown_)
         pictureHistory.Commit(pictureDoc, changed);
     UpdateEditItems();
 }
