@@ -30,8 +30,7 @@ QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 void TForm1::StageCharsetTables()
 {
     const std::vector<std::filesystem::path> from = zorvane::TableSearchFolders();
-    for (const zorvane::CharsetTable table :
-         {zorvane::CharsetTable::Gb2312, zorvane::CharsetTable::Ascii}) {
+    for (const zorvane::CharsetTable table : zorvane::kAllTables) {
         const zorvane::Status staged =
             zorvane::StageTableCopy(table, from, Form6->tableFolder.toStdString());
         if (!staged)
@@ -61,6 +60,15 @@ void TForm1::txtbuttonClick()
     request.order.sort = Form6->sortradio->isChecked();
     request.binary = Form6->progbox->isChecked();
     request.index = Form6->indexbox->isChecked();
+    // A table's binary library may have a record at every code of its rows.
+    if (request.binary && Form6->tableloaded && Form6->slotbox->isChecked()) {
+        auto placed = zorvane::PlaceInSlots(Form6->loadedTable, request.text);
+        if (!placed) {
+            showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(placed.message())));
+            return;
+        }
+        request.codeSlots = std::move(*placed);
+    }
     // The fields "生成字模" takes; postfix and the counts stay as the last
     // activation left them.
     zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
