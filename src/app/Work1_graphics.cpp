@@ -14,6 +14,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <new>
+
 #include "base/gbk.h"
 #include "view/Dialog_new.h"
 #include "view/LcdPanel.h"
@@ -175,7 +177,7 @@ bool TForm1::ConfirmReplace(const QString& file)
 }
 
 bool TForm1::SaveCurrentPicture()
-{
+try {
     QString file = QString::fromStdString(pictureDoc.path);
     if (file.isEmpty()) {
         const QString chosen = choosePictureToSave(QString());
@@ -191,6 +193,9 @@ bool TForm1::SaveCurrentPicture()
         return false;
     }
     return true;
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
+    return false;
 }
 
 void TForm1::newbuttonClick()
@@ -216,7 +221,7 @@ void TForm1::newbuttonClick()
 }
 
 void TForm1::openbuttonClick()
-{
+try {
     const QString chosen = choosePictureToOpen(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -232,6 +237,8 @@ void TForm1::openbuttonClick()
     zorvane::TakePicture(glyphTable, pictureDoc, std::move(*opened));
     ShowPictureSize();
     RedrawPanel();
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有打开。"));
 }
 
 void TForm1::savebuttonClick()
@@ -243,7 +250,7 @@ void TForm1::savebuttonClick()
 }
 
 void TForm1::othesavebuttonClick()
-{
+try {
     const QString chosen = choosePictureToSave(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -259,6 +266,8 @@ void TForm1::othesavebuttonClick()
                  : zorvane::SaveGlyphStrip(glyphTable, file);
     if (!status)
         showError(QStringLiteral("图像没有保存:\n%1").arg(Message(status)));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
 }
 
 void TForm1::delbuttonClick()

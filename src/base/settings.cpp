@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/save.h"
 #include "base/gbk.h"
@@ -50,9 +48,25 @@ std::string SettingsPathFor(const std::string& executablePath)
     return SettingsPathFor(executablePath, Writable, ConfigHome());
 }
 
+namespace {
+
+Result<std::string> ReadSettingsBytes(const std::string& path)
+{
+    return ReadFileBytes(path, kMaxSettingsFileBytes, "a settings file");
+}
+
+}  // namespace
+
+Status CheckSettingsFile(const std::string& path)
+{
+    const Result<std::string> bytes = ReadSettingsBytes(path);
+    return bytes ? Status::Ok() : bytes.status();
+}
+
 struct SettingsStore::Impl {
     std::string path;
     CSimpleIniA ini{false, false, false};  // MBCS bytes, unique keys, no multi-line
+    Status keep;                           // why the file must not be replaced
 };
 
 SettingsStore::SettingsStore(std::string path) : impl_(std::make_unique<Impl>())
@@ -60,13 +74,18 @@ SettingsStore::SettingsStore(std::string path) : impl_(std::make_unique<Impl>())
     impl_->path = std::move(path);
     impl_->ini.SetSpaces(false);  // key=value, as the classic profile API writes
     impl_->ini.SetQuotes(true);   // keeps the blank of "DB " across a restart
-    std::ifstream in(impl_->path, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(impl_->path, ec);
+    if (!ec && size > kMaxSettingsFileBytes) {
+        impl_->keep = Status::Fail(impl_->path + ": is " + std::to_string(size) + " bytes, more than the " +
+                                   SizeText(kMaxSettingsFileBytes) +
+                                   " a settings file may have; it is left as it is");
         return;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    const std::string data = buf.str();
-    if (impl_->ini.LoadData(data.data(), data.size()) < 0)
+    }
+    const Result<std::string> data = ReadSettingsBytes(impl_->path);
+    if (!data)
+        return;
+    if (impl_->ini.LoadData(data->data(), data->size()) < 0)
         impl_->ini.Reset();
 }
 
@@ -124,6 +143,8 @@ void SettingsStore::SetString(const char* section, const char* key, const std::s
 
 Status SettingsStore::Save() const
 {
+    if (!impl_->keep)
+        return impl_->keep;
     // The program's own config folder may not exist yet; its parent must.
     if (const auto dir = std::filesystem::path(impl_->path).parent_path(); !dir.empty()) {
         std::error_code ec;

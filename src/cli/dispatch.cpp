@@ -1,5 +1,7 @@
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
@@ -22,14 +24,29 @@ int RunCli(int argc, char** argv, Io io)
     struct Entry {
         const char* name;
         int (*run)(int, char**, Io);
+        const char* what;  // what grows with the input, for the out-of-memory message
     };
     static const Entry kCommands[] = {
-        {"glyphs", GlyphsCommand},   {"picture", PictureCommand}, {"library", LibraryCommand},
-        {"preview", PreviewCommand}, {"decode", DecodeCommand},   {"fonts", FontsCommand},
+        {"glyphs", GlyphsCommand, "the glyph data"},
+        {"picture", PictureCommand, "the picture's glyph data"},
+        {"library", LibraryCommand, "the library"},
+        {"preview", PreviewCommand, "the preview"},
+        {"decode", DecodeCommand, "the decoded glyphs"},
+        {"fonts", FontsCommand, "the list of fonts"},
     };
-    for (const Entry& e : kCommands)
-        if (command == e.name)
+    for (const Entry& e : kCommands) {
+        if (command != e.name)
+            continue;
+        // Sizes that can be checked are checked before anything is allocated;
+        // what is left (many large glyphs, a huge library) may still not fit.
+        // Files being written are discarded on the way out.
+        try {
             return e.run(argc - 1, argv + 1, io);
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+        return Fail(io, command + ": not enough memory for " + e.what);
+    }
     return Usage(io, "", "unknown subcommand \"" + command + "\"");
 }
 

@@ -4,9 +4,10 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
 
+#include "base/settings.h"
 #include "options/option_settings.h"
 #include "base/gbk.h"
 
@@ -275,7 +276,9 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
             int index = 0;
             const std::size_t colon = arg.rfind(':');
             long n;
-            if (colon != std::string::npos && !std::ifstream(arg) &&
+            std::error_code ec;
+            // exists(), not opening it: opening a pipe would wait for a writer.
+            if (colon != std::string::npos && !std::filesystem::exists(arg, ec) &&
                 ParseInt(arg.substr(colon + 1), n) && n >= 0 && n < 65536) {
                 path = arg.substr(0, colon);
                 index = static_cast<int>(n);
@@ -336,6 +339,9 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
             auto gbk = Utf8ToGbk(arg);
             if (!gbk)
                 return Fail(io, name + ": " + gbk.message());
+            if (gbk->size() > kMaxAffixBytes)
+                return Usage(io, cmd, name + ": an affix text has at most " + std::to_string(kMaxAffixBytes) +
+                                          " bytes in GBK, this one " + std::to_string(gbk->size()));
             affixes.emplace_back(id, *gbk);
             break;
         }
@@ -385,8 +391,8 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
     // FORMAT: settings file, then the preset in the final number base, then flags.
     OptionSettings settings;
     if (settingsPath) {
-        if (!std::ifstream(*settingsPath))
-            return Fail(io, *settingsPath + ": cannot read the settings file");
+        if (Status s = CheckSettingsFile(*settingsPath); !s)
+            return Fail(io, s.message());
         settings = LoadOptionSettings(*settingsPath);
     }
     GlyphDataOptions& f = parsed.format;

@@ -1,6 +1,7 @@
 #pragma once
 // GlyphDataOptions: everything that shapes glyph data. Texts are GBK.
 
+#include <cstddef>
 #include <string>
 
 #include "encode/scan.h"
@@ -8,6 +9,11 @@
 namespace zorvane {
 
 enum class Preset { A51 = 0, C51 = 1 };
+
+// Longest affix text, in GBK bytes. Each value of glyph data repeats its
+// affixes, so an affix of a megabyte would make gigabytes of text; the
+// options dialog, the settings file and the command line all stop here.
+inline constexpr std::size_t kMaxAffixBytes = 255;
 
 struct Affixes {
     std::string paraprefix;

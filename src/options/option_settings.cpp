@@ -109,8 +109,11 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
         // The defaults of the custom edits: note 注释后缀 defaults to a lone quote.
         Affixes def;
         def.statpostfix.assign(1, '"');
-        for (const AffixKey& k : kAffixKeys)
-            s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
+        for (const AffixKey& k : kAffixKeys) {
+            std::string v = ini.GetString(kSection, k.key, def.*k.field);
+            // Longer than the dialog allows: out of range, like any other value.
+            s.affixes.*k.field = v.size() <= kMaxAffixBytes ? std::move(v) : def.*k.field;
+        }
     } else {
         s.formatIndex = Item(i("输出格式", s.formatIndex), 2, s.formatIndex);
         s.affixes = PresetAffixes(static_cast<Preset>(s.formatIndex), s.hexdecdot);

@@ -38,8 +38,8 @@ struct OptionSettings {
 // userdefine off the affixes are the preset of formatIndex in the number base.
 // Values the dialog cannot show are replaced: a radio item or format outside
 // its items and a "像素大小" outside 0..11 take the default, a count outside
-// 1..9999 is 16, colours keep their low 24 bits, and a position that does not
-// fit an int takes its default.
+// 1..9999 is 16, colours keep their low 24 bits, a position that does not
+// fit an int and an affix longer than kMaxAffixBytes take their default.
 OptionSettings LoadOptionSettings(const std::string& iniPath);
 
 // Writes the section in its fixed key order: the nine affixes when userdefine

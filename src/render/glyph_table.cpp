@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "render/font_rasterizer.h"
 #include "base/gbk.h"
@@ -58,19 +59,33 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     }
     table.texts = std::move(chars);
     Status status;
-    for (std::size_t j = 0; j < table.texts.size(); ++j) {
-        const std::string& c = table.texts[j];
-        GlyphSlot& slot = table.cells[j];
-        const bool doubleByte = c.size() == 2;
-        const auto [w, h] = sizes[doubleByte ? 1 : 0];
-        font.charset = doubleByte ? 134 : 1;
-        slot.glyph.Reset(w, h);
-        if (slot.glyph.empty())
-            continue;
-        Status s = rasterizer.DrawChar(slot.glyph, c, font, DrawingOrigin(slot.xOffset, margins.left),
-                                       DrawingOrigin(slot.yOffset, margins.top));
-        if (!s && status)
-            status = s;
+    try {
+        for (std::size_t j = 0; j < table.texts.size(); ++j) {
+            const std::string& c = table.texts[j];
+            GlyphSlot& slot = table.cells[j];
+            const bool doubleByte = c.size() == 2;
+            const auto [w, h] = sizes[doubleByte ? 1 : 0];
+            font.charset = doubleByte ? 134 : 1;
+            slot.glyph.Reset(w, h);
+            if (slot.glyph.empty())
+                continue;
+            Status s = rasterizer.DrawChar(slot.glyph, c, font, DrawingOrigin(slot.xOffset, margins.left),
+                                           DrawingOrigin(slot.yOffset, margins.top));
+            if (!s && status)
+                status = s;
+        }
+    } catch (const std::bad_alloc&) {
+        // Up to 100 glyphs of 1280 x 1280 dots may not fit; give back what
+        // the ones drawn so far took, so the caller can go on.
+        const std::size_t count = table.texts.size();
+        for (GlyphSlot& slot : table.cells) {
+            slot.glyph = Bitmap();
+            slot.scratch = Bitmap();
+        }
+        table.texts.clear();
+        return Status::Fail("not enough memory for " + std::to_string(count) + " glyphs of up to " +
+                            std::to_string(std::max(sizes[0].first, sizes[1].first)) + " x " +
+                            std::to_string(std::max(sizes[0].second, sizes[1].second)) + " dots");
     }
     if (!status)
         table.texts.clear();
