@@ -435,20 +435,24 @@ Result<std::string> ReadFileBytes(const std::string& path, std::uintmax_t maxByt
         std::size_t have = 0;
         while (true) {
             if (have == bytes.size()) {
-                // The size said it all unless the file grows while it is read.
-                if (bytes.size() >= maxBytes) {
-                    char probe;
-                    const ssize_t n = ::read(fd, &probe, 1);
-                    if (n == 0)
-                        break;
-                    if (n > 0)
-                        return tooLarge(bytes.size() + 1);
+                // The size said it all unless the file grows while it is read:
+                // look for more before making room for it.
+                char probe[4096];
+                const ssize_t n = ::read(fd, probe, sizeof probe);
+                if (n == 0)
+                    break;
+                if (n < 0) {
                     if (errno == EINTR)
                         continue;
                     return Status::Fail(path + ": cannot read: " + Reason(errno));
                 }
+                if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+                    return tooLarge(bytes.size() + static_cast<std::size_t>(n));
                 const std::uintmax_t grown = bytes.size() + std::max<std::uintmax_t>(1u << 16, bytes.size() / 2);
                 bytes.resize(static_cast<std::size_t>(std::min(grown, maxBytes)));
+                std::memcpy(bytes.data() + have, probe, static_cast<std::size_t>(n));
+                have += static_cast<std::size_t>(n);
+                continue;
             }
             const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
             if (n == 0)

@@ -28,7 +28,7 @@ int RunCli(int argc, char** argv, Io io)
     };
     static const Entry kCommands[] = {
         {"glyphs", GlyphsCommand, "the glyph data"},
-        {"picture", PictureCommand, "the picture's glyph data"},
+        {"picture", PictureCommand, "the picture and its glyph data"},
         {"library", LibraryCommand, "the library"},
         {"preview", PreviewCommand, "the preview"},
         {"decode", DecodeCommand, "the decoded glyphs"},

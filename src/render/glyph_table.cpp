@@ -77,6 +77,12 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     } catch (const std::bad_alloc&) {
         // Up to 100 glyphs of 1280 x 1280 dots may not fit; give back what
         // the ones drawn so far took, so the caller can go on.
+        int w = 0;
+        int h = 0;
+        for (const std::string& c : table.texts) {
+            w = std::max(w, sizes[c.size() == 2 ? 1 : 0].first);
+            h = std::max(h, sizes[c.size() == 2 ? 1 : 0].second);
+        }
         const std::size_t count = table.texts.size();
         for (GlyphSlot& slot : table.cells) {
             slot.glyph = Bitmap();
@@ -84,8 +90,7 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
         }
         table.texts.clear();
         return Status::Fail("not enough memory for " + std::to_string(count) + " glyphs of up to " +
-                            std::to_string(std::max(sizes[0].first, sizes[1].first)) + " x " +
-                            std::to_string(std::max(sizes[0].second, sizes[1].second)) + " dots");
+                            std::to_string(w) + " x " + std::to_string(h) + " dots");
     }
     if (!status)
         table.texts.clear();
