@@ -370,9 +370,10 @@ try {
         const QSignalBlocker blocker(Edit1);
         Edit1->addItem(Edit1->currentText());
     }
-    Memo1->clear();
-    if (glyphOptions.changeorder < 0 || glyphOptions.changeorder > 3)
+    if (glyphOptions.changeorder < 0 || glyphOptions.changeorder > 3) {
+        Memo1->clear();
         return;
+    }
     zorvane::HeaderInfo header;
     header.graphicsMode = GraphicsMode();
     header.faceName = fontSpec.faceName;
@@ -383,6 +384,7 @@ try {
     // line after the last break is not a line of its own.
     std::string text = zorvane::EncodeGlyphsText(glyphTable, glyphOptions, header);
     std::erase(text, '\r');
+    // setPlainText replaces the old text itself: no clear() before it.
     Memo1->setPlainText(FromGbk(text));
 } catch (const std::bad_alloc&) {
     Memo1->clear();

@@ -1,6 +1,6 @@
 #pragma once
-// The subcommands of zorvane-cli. Each takes its argv (argv[0] is the
-// subcommand's name) and returns the exit status.
+// The subcommands of zorvane-cli. Each gets what the parser made of its
+// arguments and returns the exit status.
 
 #include "cli/options.h"
 #include "base/status.h"
@@ -9,12 +9,12 @@ namespace zorvane::cli {
 
 int RunCli(int argc, char** argv, Io io);
 
-int GlyphsCommand(int argc, char** argv, Io io);
-int FontsCommand(int argc, char** argv, Io io);
-int PictureCommand(int argc, char** argv, Io io);
-int LibraryCommand(int argc, char** argv, Io io);
-int PreviewCommand(int argc, char** argv, Io io);
-int DecodeCommand(int argc, char** argv, Io io);
+int GlyphsCommand(Parsed& p, Io io);
+int FontsCommand(Parsed& p, Io io);
+int PictureCommand(Parsed& p, Io io);
+int LibraryCommand(Parsed& p, Io io);
+int PreviewCommand(Parsed& p, Io io);
+int DecodeCommand(Parsed& p, Io io);
 
 // Shared steps: the text as GBK, refusing characters without a GBK code.
 bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* what);

@@ -23,16 +23,14 @@ bool EndsWith(const std::string& s, const char* suffix)
 
 }  // namespace
 
-int DecodeCommand(int argc, char** argv, Io io)
+int DecodeCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "decode";
-    if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex | kDecode | kPixelOnly, p, io))
-        return *status;
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "DATAFILE is missing" : "only one DATAFILE is taken");
     if (!p.index.empty() && !p.binary)
         return Usage(io, p.command, "--index goes with --binary");
+    if (p.slots && !p.binary)
+        return Usage(io, p.command, "--slots goes with --binary");
     const std::string& file = p.positional[0];
     auto read = ReadFileBytes(file);
     if (!read)
@@ -55,11 +53,12 @@ int DecodeCommand(int argc, char** argv, Io io)
     }
     // Glyphs go to the output as they are decoded: a library of millions of
     // glyphs is never held as dots, nor its text art as a whole.
+    const std::string* indexFile = p.index.empty() ? nullptr : &index;
     const auto decode = [&](const GlyphSink& sink) {
-        const Status s = p.binary ? DecodeBinaryLibraryEach(data, p.index.empty() ? nullptr : &index,
-                                                            p.format.scan(), sizes, sink)
-                                  : DecodeGlyphTextEach(data, p.format, sizes, sink);
-        return s;
+        if (!p.binary)
+            return DecodeGlyphTextEach(data, p.format, sizes, sink);
+        return p.slots ? DecodeSlotLibraryEach(data, indexFile, p.format.scan(), sizes, sink)
+                       : DecodeBinaryLibraryEach(data, indexFile, p.format.scan(), sizes, sink);
     };
     // A failure of the input names it; one of the output names that already.
     std::optional<Status> outputFailure;

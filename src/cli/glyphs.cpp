@@ -70,12 +70,8 @@ int Emit(const Parsed& p, const std::string& data, const std::string* index, Io 
     return kExitOk;
 }
 
-int GlyphsCommand(int argc, char** argv, Io io)
+int GlyphsCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "glyphs";
-    if (auto status = ParseArgs(argc, argv, kRender | kFormat | kOutput | kIndex, p, io))
-        return *status;
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "TEXT is missing" : "only one TEXT is taken");
 
@@ -96,12 +92,8 @@ int GlyphsCommand(int argc, char** argv, Io io)
     return Emit(p, data, p.index.empty() ? nullptr : &index, io);
 }
 
-int FontsCommand(int argc, char** argv, Io io)
+int FontsCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "fonts";
-    if (auto status = ParseArgs(argc, argv, 0, p, io))
-        return *status;
     if (!p.positional.empty())
         return Usage(io, p.command, "fonts takes no arguments");
     for (const std::string& name : ListFaceNames())

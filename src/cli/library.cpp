@@ -11,12 +11,8 @@
 
 namespace zorvane::cli {
 
-int LibraryCommand(int argc, char** argv, Io io)
+int LibraryCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "library";
-    if (auto status = ParseArgs(argc, argv, kRender | kFormat | kOutput | kIndex | kLibrary, p, io))
-        return *status;
     if (!p.positional.empty())
         return Usage(io, p.command, "library takes no TEXT argument: use --text TEXT");
     const int sources = (p.textGiven ? 1 : 0) + (p.textFile.empty() ? 0 : 1) + (p.table.empty() ? 0 : 1);
@@ -24,6 +20,12 @@ int LibraryCommand(int argc, char** argv, Io io)
         return Usage(io, p.command, "give exactly one of --text, --text-file and --table");
     if (p.output.empty())
         return Usage(io, p.command, "-o FILE is missing");
+    if (p.slots && !p.binary)
+        return Usage(io, p.command, "--slots goes with --binary: slot libraries are binary");
+    if (p.slots && p.table.empty())
+        return Usage(io, p.command, "--slots goes with --table: the slots are the codes of a table's rows");
+    if (p.slots && (p.filter || p.sort))
+        return Usage(io, p.command, "--slots keeps the code order: leave out --filter and --sort");
 
     LibraryRequest request;
     if (p.textGiven) {
@@ -37,9 +39,16 @@ int LibraryCommand(int argc, char** argv, Io io)
             return Fail(io, text.message());
         request.text = std::move(*text);
     } else {
-        auto text = LoadTableText(p.table == "gb2312" ? CharsetTable::Gb2312 : CharsetTable::Ascii);
+        const CharsetTable which = TableFromKey(p.table).value_or(CharsetTable::Gb2312);
+        auto text = LoadTableText(which);
         if (!text)
             return Fail(io, text.message());
+        if (p.slots) {
+            auto placed = PlaceInSlots(which, *text);
+            if (!placed)
+                return Fail(io, std::string(TableFileName(which)) + ": " + placed.message());
+            request.codeSlots = std::move(*placed);
+        }
         request.text = std::move(*text);
     }
 

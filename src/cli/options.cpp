@@ -2,89 +2,19 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
 
-#include "base/settings.h"
-#include "options/option_settings.h"
 #include "base/gbk.h"
+#include "base/settings.h"
+#include "cli/option_table.h"
+#include "options/option_settings.h"
 
 namespace zorvane::cli {
 namespace {
-
-enum OptionId : int {
-    kOutputOpt = 'o',
-    kHelp = 'h',
-    kFirst = 1000,
-    kFont, kFontFile, kWidth, kHeight, kBold, kItalic, kUnderline, kMargins, kLock, kOffset,
-    kSettings, kPreset, kMirrordot, kOrderdot, kChangeorder, kHexdecdot, kDigicount, kIndexcount,
-    kSimpformat, kShortformat,
-    kParaprefix, kParapostfix, kStatprefix, kStatpostfix, kNumprefix, kNumpostfix, kLineprefix,
-    kLinepostfix, kPostfix,
-    kIndexOpt, kText, kTextFile, kTable, kBinary, kFilter, kSort, kPixel, kPicture, kSize, kSize2,
-};
-
-struct OptionDef {
-    const char* name;
-    int hasArg;
-    int id;
-    unsigned group;
-};
-
-const OptionDef kOptions[] = {
-    {"font", required_argument, kFont, kRender},
-    {"font-file", required_argument, kFontFile, kRender},
-    {"width", required_argument, kWidth, kRender},
-    {"height", required_argument, kHeight, kRender},
-    {"bold", no_argument, kBold, kRender},
-    {"italic", no_argument, kItalic, kRender},
-    {"underline", no_argument, kUnderline, kRender},
-    {"margins", required_argument, kMargins, kRender},
-    {"lock", required_argument, kLock, kRender},
-    {"offset", required_argument, kOffset, kRender},
-    {"settings", required_argument, kSettings, kFormat},
-    {"preset", required_argument, kPreset, kFormat},
-    {"mirrordot", required_argument, kMirrordot, kFormat},
-    {"orderdot", required_argument, kOrderdot, kFormat},
-    {"changeorder", required_argument, kChangeorder, kFormat},
-    {"hexdecdot", required_argument, kHexdecdot, kFormat},
-    {"digicount", required_argument, kDigicount, kFormat},
-    {"indexcount", required_argument, kIndexcount, kFormat},
-    {"simpformat", required_argument, kSimpformat, kFormat},
-    {"shortformat", required_argument, kShortformat, kFormat},
-    {"paraprefix", required_argument, kParaprefix, kFormat},
-    {"parapostfix", required_argument, kParapostfix, kFormat},
-    {"statprefix", required_argument, kStatprefix, kFormat},
-    {"statpostfix", required_argument, kStatpostfix, kFormat},
-    {"numprefix", required_argument, kNumprefix, kFormat},
-    {"numpostfix", required_argument, kNumpostfix, kFormat},
-    {"lineprefix", required_argument, kLineprefix, kFormat},
-    {"linepostfix", required_argument, kLinepostfix, kFormat},
-    {"postfix", required_argument, kPostfix, kFormat},
-    {"output", required_argument, kOutputOpt, kOutput},
-    {"index", required_argument, kIndexOpt, kIndex},
-    {"text", required_argument, kText, kLibrary},
-    {"text-file", required_argument, kTextFile, kLibrary},
-    {"table", required_argument, kTable, kLibrary},
-    {"binary", no_argument, kBinary, kLibrary | kDecode},
-    {"filter", no_argument, kFilter, kLibrary},
-    {"sort", no_argument, kSort, kLibrary},
-    {"pixel", required_argument, kPixel, kPreview | kPixelOnly},
-    {"picture", required_argument, kPicture, kPreview},
-    {"size", required_argument, kSize, kDecode},
-    {"size2", required_argument, kSize2, kDecode},
-    {"help", no_argument, kHelp, 0},
-};
-
-const char* OptionName(int id)
-{
-    for (const OptionDef& d : kOptions)
-        if (d.id == id)
-            return d.name;
-    return "?";
-}
 
 bool ParseInt(const std::string& text, long& value)
 {
@@ -117,90 +47,129 @@ bool ParseList(const std::string& text, std::size_t count, long lo, long hi, std
 
 }  // namespace
 
-const char* UsageLine(const std::string& command)
+namespace {
+
+constexpr std::size_t kLineWidth = 100;
+constexpr std::size_t kHelpColumn = 23;  // where an option's help text starts
+constexpr char kGlue = '\x1f';           // a blank no wrap may break at
+
+// Terminal columns: hanzi (three UTF-8 bytes) take two, continuation bytes none.
+std::size_t Columns(const std::string& s)
 {
-    if (command == "glyphs")
-        return "usage: zorvane-cli glyphs [RENDER] [FORMAT] [-o FILE] [--index FILE] TEXT";
-    if (command == "picture")
-        return "usage: zorvane-cli picture [FORMAT] [-o FILE] [--index FILE] BMPFILE";
-    if (command == "library")
-        return "usage: zorvane-cli library [RENDER] [FORMAT] (--text TEXT | --text-file FILE | "
-               "--table gb2312|ascii) [--binary] [--filter] [--sort] -o FILE [--index FILE]";
-    if (command == "preview")
-        return "usage: zorvane-cli preview [RENDER] [--pixel N] (TEXT | --picture BMPFILE) -o FILE.png";
-    if (command == "fonts")
-        return "usage: zorvane-cli fonts";
-    if (command == "decode")
-        return "usage: zorvane-cli decode [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] "
-               "[--pixel N] [-o FILE] DATAFILE";
-    return "usage: zorvane-cli glyphs|picture|library|preview|decode|fonts [OPTIONS] ... (--help for more)";
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            n += c >= 0xE0 ? 2 : 1;
+    return n;
+}
+
+// Writes lead and text, breaking text at blanks outside () and [] so no line
+// is wider than kLineWidth; continuation lines start at column indent.
+void Wrap(std::ostream& out, const std::string& lead, const std::string& text, std::size_t indent)
+{
+    std::vector<std::string> words;
+    int depth = 0;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' && depth == 0) {
+            words.push_back(word);
+            word.clear();
+            continue;
+        }
+        depth += (c == '(' || c == '[') ? 1 : (c == ')' || c == ']') ? -1 : 0;
+        word += c == kGlue ? ' ' : c;
+    }
+    words.push_back(word);
+    std::string line = lead;
+    bool first = true;
+    for (const std::string& w : words) {
+        if (!first && Columns(line) + 1 + Columns(w) > kLineWidth) {
+            out << line << "\n";
+            line = std::string(indent, ' ') + w;
+        } else if (!w.empty()) {
+            line += (line.empty() ? "" : " ") + w;
+        }
+        first = false;
+    }
+    out << line << "\n";
+}
+
+void PrintRow(std::ostream& out, const OptionRow& row)
+{
+    std::string lead = "  " + OptionUsage(row);
+    if (Columns(lead) + 1 < kHelpColumn)
+        lead += std::string(kHelpColumn - 1 - Columns(lead), ' ');
+    std::string help = row.help;
+    if (row.defaultText)
+        help += std::string(" (default ") + row.defaultText + ")";
+    Wrap(out, lead, help, kHelpColumn);
+}
+
+// Rows of section that the commands in mask take, each (name, help) once.
+void PrintSection(std::ostream& out, const SectionRow& section, unsigned mask)
+{
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : OptionRows())
+        if (row.section == section.section && (row.commands & mask))
+            rows.push_back(&row);
+    if (rows.empty())
+        return;
+    out << "\n" << section.title << ":\n";
+    for (const OptionRow* row : rows)
+        PrintRow(out, *row);
+}
+
+}  // namespace
+
+std::string UsageLine(const std::string& command)
+{
+    if (const CommandRow* c = FindCommand(command)) {
+        std::string line = std::string("usage: zorvane-cli ") + c->name;
+        const std::string synopsis = ExpandSynopsis(*c);
+        return synopsis.empty() ? line : line + " " + synopsis;
+    }
+    std::string names;
+    for (const CommandRow& c : CommandRows())
+        names += (names.empty() ? "" : "|") + std::string(c.name);
+    return "usage: zorvane-cli [--settings FILE] " + names + " [OPTIONS] ... (--help for more)";
 }
 
 void PrintHelp(std::ostream& out, const std::string& command)
 {
-    const bool all = command.empty();
-    if (all) {
-        out << "zorvane-cli: glyph data for dot-matrix LCD panels, from text or BMP pictures.\n\n"
-               "usage: zorvane-cli glyphs  [RENDER] [FORMAT] [-o FILE] [--index FILE] TEXT\n"
-               "       zorvane-cli picture [FORMAT] [-o FILE] [--index FILE] BMPFILE\n"
-               "       zorvane-cli library [RENDER] [FORMAT] (--text TEXT | --text-file FILE | --table gb2312|ascii)\n"
-               "                           [--binary] [--filter] [--sort] -o FILE [--index FILE]\n"
-               "       zorvane-cli preview [RENDER] [--pixel N] (TEXT | --picture BMPFILE) -o FILE.png\n"
-               "       zorvane-cli decode  [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] [-o FILE] DATAFILE\n"
-               "       zorvane-cli fonts\n"
-               "       zorvane-cli --help | --version      (also SUBCOMMAND --help)\n";
+    if (const CommandRow* c = FindCommand(command)) {
+        Wrap(out, std::string("usage: zorvane-cli ") + c->name, ExpandSynopsis(*c, kGlue),
+             std::strlen("usage: zorvane-cli ") + std::strlen(c->name) + 1);
+        out << c->summary << ".\n";
+        for (const SectionRow& s : SectionRows())
+            if (s.section != Section::Global)
+                PrintSection(out, s, c->bit);
     } else {
-        out << UsageLine(command) << "\n";
+        out << "zorvane-cli: glyph data for dot-matrix LCD panels, from text or BMP pictures.\n\n";
+        std::size_t nameWidth = 0;
+        for (const CommandRow& c : CommandRows())
+            nameWidth = std::max(nameWidth, std::strlen(c.name));
+        const std::string program = "zorvane-cli ";
+        bool first = true;
+        for (const CommandRow& c : CommandRows()) {
+            std::string lead = (first ? "usage: " : "       ") + program + c.name;
+            const std::string synopsis = ExpandSynopsis(c, kGlue);
+            if (!synopsis.empty())
+                lead += std::string(nameWidth - std::strlen(c.name), ' ');
+            Wrap(out, lead, synopsis, lead.size() + 1);
+            first = false;
+        }
+        out << "       " << program << "--help | --version      (also SUBCOMMAND --help)\n";
+        out << "\nSubcommands:\n";
+        for (const CommandRow& c : CommandRows())
+            out << "  " << c.name << std::string(nameWidth + 2 - std::strlen(c.name), ' ') << c.summary << "\n";
+        out << "\nGlobal options (before the subcommand):\n";
+        for (const OptionRow& row : OptionRows())
+            if (row.global)
+                PrintRow(out, row);
+        for (const SectionRow& s : SectionRows())
+            if (s.section != Section::Global)
+                PrintSection(out, s, kAllCmds);
     }
-    const bool render = all || command == "glyphs" || command == "library" || command == "preview";
-    const bool format = all || command == "glyphs" || command == "picture" || command == "library" ||
-                        command == "decode";
-    if (render)
-        out << "\nRENDER options:\n"
-               "  --font FACE          face name as listed by `fonts` (default 宋体)\n"
-               "  --font-file PATH[:N] use a TTF/OTF/TTC/BDF/PCF file; N picks face N (default 0)\n"
-               "  --width N            the 字宽 box, 0..256 (default 16): double-byte glyphs N/2*2, single-byte N/2\n"
-               "  --height N           cell height in dots, 0..256 (default 16)\n"
-               "  --bold, --italic, --underline   styles (default off)\n"
-               "  --margins L,T,R,B    blank dots around each glyph, -512..512 each (default 0,0,0,0)\n"
-               "  --lock W,H           locked output size 0..256 (default off; margins are then 0)\n"
-               "  --offset X,Y         shift of every character inside its glyph (default 0,0)\n";
-    if (format)
-        out << "\nFORMAT options (applied in this order):\n"
-               "  --settings INI       read section \"Option\" of a settings file first\n"
-               "  --preset a51|c51     the affixes of A51格式 or C51格式 in the number base (default a51)\n"
-               "  --mirrordot 0|1      0 阴码 (lit dot = 1), 1 阳码 (default 0)\n"
-               "  --orderdot 0|1       0 low bit first, 1 high bit first (default 1)\n"
-               "  --changeorder 0..3   0 逐列式, 1 逐行式, 2 列行式, 3 行列式 (default 0)\n"
-               "  --hexdecdot 0|1      0 hexadecimal, 1 decimal (default 0)\n"
-               "  --digicount N        values per data line, N >= 1 (default 16)\n"
-               "  --indexcount N       index entries per index line, N >= 1 (default 16)\n"
-               "  --simpformat 0|1     1 leaves out the header line (default 1)\n"
-               "  --shortformat 0|1    1 leaves out the empty line after a glyph (default 0)\n"
-               "  --paraprefix S  --parapostfix S  --statprefix S (default \")  --statpostfix S (default \",)\n"
-               "  --numprefix S   --numpostfix S (default H,)  --lineprefix S (default \"DB \")\n"
-               "  --linepostfix S (default ;)  --postfix S     affix texts; empty strings allowed\n";
-    if (all || command == "glyphs" || command == "picture" || command == "library")
-        out << "\nOutput:\n"
-               "  -o, --output FILE    write the data file (default: standard output; required for library)\n"
-               "  --index FILE         also write the index file\n";
-    if (all || command == "library")
-        out << "\nLibrary:\n"
-               "  --text TEXT | --text-file FILE | --table gb2312|ascii   the characters\n"
-               "  --binary             binary library instead of text\n"
-               "  --filter             keep only the first of repeated characters (a blank counts as one)\n"
-               "  --sort               ascending order instead of text order\n";
-    if (all || command == "preview")
-        out << "\nPreview:\n"
-               "  --pixel N            dot size in screen pixels, 3..14 (default 8)\n"
-               "  --picture BMPFILE    show a picture instead of TEXT\n";
-    if (all || command == "decode")
-        out << "\nDecode (reads glyph data this program wrote, with the FORMAT it was written with):\n"
-               "  --size WxH           size of a double-byte glyph where no header line says it (default 16x16)\n"
-               "  --size2 WxH          size of a single-byte glyph (default: half the width of --size)\n"
-               "  --binary             DATAFILE is a binary library; --index FILE names its binary-mode index\n"
-               "  -o FILE              write the dots there (FILE.png: the simulated panel; else text art)\n"
-               "  --pixel N            dot size of the PNG, 3..14 (default 8)\n";
     out << "\nFlags with a value also accept --flag=VALUE. Exit status: 0 done, 1 failure, 2 usage error.\n";
 }
 
@@ -216,18 +185,125 @@ int Usage(Io io, const std::string& command, const std::string& message)
     return kExitUsage;
 }
 
-std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& parsed, Io io)
+namespace {
+
+// A value checked against its row: numbers for Int, IntList and Size, the
+// index for Choice.
+struct Value {
+    std::vector<long> numbers;
+    int choice = -1;
+};
+
+bool ReadValue(const OptionRow& row, const std::string& arg, Value& v)
+{
+    switch (row.arg) {
+    case Arg::Int: {
+        long n;
+        if (!ParseInt(arg, n) || n < row.lo || n > row.hi)
+            return false;
+        v.numbers = {n};
+        return true;
+    }
+    case Arg::IntList: return ParseList(arg, static_cast<std::size_t>(row.count), row.lo, row.hi, v.numbers);
+    case Arg::Size: {
+        const std::size_t x = arg.find_first_of("xX");
+        long w;
+        long h;
+        if (x == std::string::npos || !ParseInt(arg.substr(0, x), w) || !ParseInt(arg.substr(x + 1), h) ||
+            w < row.lo || h < row.lo || w > row.hi || h > row.hi)
+            return false;
+        v.numbers = {w, h};
+        return true;
+    }
+    case Arg::Choice:
+        for (std::size_t i = 0; i < row.choices.size(); ++i)
+            if (arg == row.choices[i])
+                v.choice = static_cast<int>(i);
+        return v.choice >= 0;
+    case Arg::None: case Arg::Text: case Arg::Path: return true;
+    }
+    return false;
+}
+
+// The rows that mask takes (a command bit, or the global ones for 0), as
+// getopt_long wants them, and the short-option string.
+struct GetoptTable {
+    std::vector<const OptionRow*> rows;
+    std::vector<option> longOpts;
+    std::string shortOpts;
+};
+
+GetoptTable MakeGetopt(unsigned mask, const char* lead)
+{
+    GetoptTable t;
+    t.shortOpts = lead;
+    for (const OptionRow& row : OptionRows()) {
+        if (mask ? (row.commands & mask) == 0 : !row.global)
+            continue;
+        t.rows.push_back(&row);
+        const int hasArg = row.arg == Arg::None ? no_argument : required_argument;
+        t.longOpts.push_back({row.name, hasArg, nullptr, row.id});
+        if (row.shortName)
+            t.shortOpts += std::string(1, row.shortName) + (hasArg ? ":" : "");
+    }
+    t.longOpts.push_back({nullptr, 0, nullptr, 0});
+    return t;
+}
+
+const OptionRow* RowOf(const GetoptTable& t, int id)
+{
+    for (const OptionRow* row : t.rows)
+        if (row->id == id)
+            return row;
+    return nullptr;
+}
+
+// getopt's complaint about argv as a usage message, or nullopt for an option.
+std::optional<std::string> GetoptProblem(int id, char** argv)
+{
+    const std::string opt = optopt && optopt < 256 ? std::string("-") + static_cast<char>(optopt)
+                                                   : std::string(argv[optind - 1]);
+    if (id == '?')
+        return "unknown option " + opt;
+    if (id == ':')
+        return "option " + opt + " needs a value";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> ParseGlobalArgs(int argc, char** argv, Parsed& parsed, int& first, Io io)
+{
+    // "+": stop at the subcommand, whose options are its own.
+    const GetoptTable t = MakeGetopt(0, "+:");
+    optind = 0;
+    opterr = 0;
+    int id;
+    while ((id = getopt_long(argc, argv, t.shortOpts.c_str(), t.longOpts.data(), nullptr)) != -1) {
+        if (auto problem = GetoptProblem(id, argv))
+            return Usage(io, "", *problem);
+        switch (id) {
+        case kOptHelp: PrintHelp(io.out, ""); return kExitOk;
+        case kOptVersion: io.out << "zorvane-cli " << ZORVANE_VERSION << "\n"; return kExitOk;
+        case kOptSettings: parsed.settings = optarg; break;
+        default: return Usage(io, "", "unknown option");
+        }
+    }
+    first = optind;
+    return std::nullopt;
+}
+
+std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
 {
     const std::string& cmd = parsed.command;
-    std::vector<option> longOpts;
-    for (const OptionDef& d : kOptions)
-        if (d.group == 0 || (groups & d.group) != 0)
-            longOpts.push_back({d.name, d.hasArg, nullptr, d.id});
-    longOpts.push_back({nullptr, 0, nullptr, 0});
-    const char* shortOpts = (groups & kOutput) ? ":o:h" : ":h";
+    const CommandRow* command = FindCommand(cmd);
+    if (!command)
+        return Usage(io, "", "unknown subcommand \"" + cmd + "\"");
+    const GetoptTable t = MakeGetopt(command->bit, ":");
+    if (parsed.settings && !RowOf(t, kOptSettings))
+        return Usage(io, cmd, cmd + " reads no settings file: --settings goes with the FORMAT options");
 
     // Values are applied after parsing, in the documented order.
-    std::optional<std::string> settingsPath;
     std::optional<Preset> preset;
     std::vector<std::pair<int, long>> numbers;
     std::vector<std::pair<int, std::string>> affixes;
@@ -235,33 +311,21 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
     optind = 0;  // full re-initialisation, so the parser can run more than once
     opterr = 0;
     int id;
-    int longIndex = -1;
-    while ((id = getopt_long(argc, argv, shortOpts, longOpts.data(), &longIndex)) != -1) {
+    while ((id = getopt_long(argc, argv, t.shortOpts.c_str(), t.longOpts.data(), nullptr)) != -1) {
+        if (auto problem = GetoptProblem(id, argv))
+            return Usage(io, cmd, *problem);
+        const OptionRow* row = RowOf(t, id);
+        if (!row)
+            return Usage(io, cmd, "unknown option");
         const std::string arg = optarg ? optarg : "";
-        const std::string name = id == '?' || id == ':' ? "" : (id == 'o' ? "-o" : std::string("--") + OptionName(id));
-        const auto range = [&](long lo, long hi) -> std::optional<long> {
-            long v;
-            if (!ParseInt(arg, v) || v < lo || v > hi)
-                return std::nullopt;
-            return v;
-        };
-        const auto bad = [&](const std::string& expected) {
-            return Usage(io, cmd, name + ": \"" + arg + "\" is not " + expected);
-        };
-        std::vector<long> list;
-        switch (id) {
-        case '?': {
-            const std::string opt = optopt ? std::string("-") + static_cast<char>(optopt)
-                                           : std::string(argv[optind - 1]);
-            return Usage(io, cmd, "unknown option " + opt);
-        }
-        case ':': {
-            const std::string opt = optopt && optopt < 256 ? std::string("-") + static_cast<char>(optopt)
-                                                           : std::string(argv[optind - 1]);
-            return Usage(io, cmd, "option " + opt + " needs a value");
-        }
-        case kHelp: parsed.help = true; break;
-        case kFont: {
+        const std::string name = row->shortName ? std::string("-") + row->shortName : std::string("--") + row->name;
+        Value v;
+        if (!ReadValue(*row, arg, v))
+            return Usage(io, cmd, name + ": \"" + arg + "\" is not " + ExpectedValue(*row));
+        const auto number = [&](std::size_t i) { return static_cast<int>(v.numbers[i]); };
+        switch (row->id) {
+        case kOptHelp: parsed.help = true; break;
+        case kOptFont: {
             auto gbk = Utf8ToGbk(arg);
             if (!gbk)
                 return Fail(io, "--font: " + gbk.message());
@@ -271,7 +335,7 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
             parsed.render.fontGiven = true;
             break;
         }
-        case kFontFile: {
+        case kOptFontFile: {
             std::string path = arg;
             int index = 0;
             const std::size_t colon = arg.rfind(':');
@@ -288,93 +352,54 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
             parsed.render.fontGiven = true;
             break;
         }
-        case kWidth:
-            if (auto v = range(0, 256)) parsed.render.font.width = static_cast<int>(*v / 2);
-            else return bad("a width from 0 to 256");
+        case kOptWidth: parsed.render.font.width = number(0) / 2; break;
+        case kOptHeight: parsed.render.font.height = number(0); break;
+        case kOptBold: parsed.render.font.weight = 700; break;
+        case kOptItalic: parsed.render.font.italic = 1; break;
+        case kOptUnderline: parsed.render.font.underline = 1; break;
+        case kOptMargins: parsed.render.margins = {number(0), number(1), number(2), number(3)}; break;
+        case kOptLock: parsed.render.lock = LockedSize{number(0), number(1)}; break;
+        case kOptOffset:
+            parsed.render.xOffset = number(0);
+            parsed.render.yOffset = number(1);
             break;
-        case kHeight:
-            if (auto v = range(0, 256)) parsed.render.font.height = static_cast<int>(*v);
-            else return bad("a height from 0 to 256");
+        case kOptSettings: parsed.settings = arg; break;
+        case kOptPreset: preset = static_cast<Preset>(v.choice); break;
+        case kOptName:
+            if (!IsCIdentifier(arg))
+                return Usage(io, cmd, name + ": \"" + arg + "\" is not " + ExpectedValue(*row));
+            parsed.name = arg;
             break;
-        case kBold: parsed.render.font.weight = 700; break;
-        case kItalic: parsed.render.font.italic = 1; break;
-        case kUnderline: parsed.render.font.underline = 1; break;
-        case kMargins:
-            if (!ParseList(arg, 4, -kMarginLimit, kMarginLimit, list))
-                return bad("four margins L,T,R,B from -512 to 512");
-            parsed.render.margins = {static_cast<int>(list[0]), static_cast<int>(list[1]),
-                                     static_cast<int>(list[2]), static_cast<int>(list[3])};
+        case kOptMirrordot: case kOptOrderdot: case kOptHexdecdot: case kOptSimpformat: case kOptShortformat:
+        case kOptChangeorder: case kOptDigicount: case kOptIndexcount:
+            numbers.emplace_back(row->id, v.numbers[0]);
             break;
-        case kLock:
-            if (!ParseList(arg, 2, 0, 256, list))
-                return bad("a locked size W,H from 0 to 256");
-            parsed.render.lock = LockedSize{static_cast<int>(list[0]), static_cast<int>(list[1])};
-            break;
-        case kOffset:
-            if (!ParseList(arg, 2, -4096, 4096, list))
-                return bad("an offset X,Y from -4096 to 4096");
-            parsed.render.xOffset = static_cast<int>(list[0]);
-            parsed.render.yOffset = static_cast<int>(list[1]);
-            break;
-        case kSettings: settingsPath = arg; break;
-        case kPreset:
-            if (arg == "a51") preset = Preset::A51;
-            else if (arg == "c51") preset = Preset::C51;
-            else return bad("a51 or c51");
-            break;
-        case kMirrordot: case kOrderdot: case kHexdecdot: case kSimpformat: case kShortformat:
-            if (auto v = range(0, 1)) numbers.emplace_back(id, *v);
-            else return bad("0 or 1");
-            break;
-        case kChangeorder:
-            if (auto v = range(0, 3)) numbers.emplace_back(id, *v);
-            else return bad("a scan mode from 0 to 3");
-            break;
-        case kDigicount: case kIndexcount:
-            if (auto v = range(1, 1000000)) numbers.emplace_back(id, *v);
-            else return bad("a whole number from 1 to 1000000");
-            break;
-        case kParaprefix: case kParapostfix: case kStatprefix: case kStatpostfix: case kNumprefix:
-        case kNumpostfix: case kLineprefix: case kLinepostfix: case kPostfix: {
+        case kOptParaprefix: case kOptParapostfix: case kOptStatprefix: case kOptStatpostfix: case kOptNumprefix:
+        case kOptNumpostfix: case kOptLineprefix: case kOptLinepostfix: case kOptPostfix:
+        case kOptIndexprefix: case kOptIndexpostfix: {
             auto gbk = Utf8ToGbk(arg);
             if (!gbk)
                 return Fail(io, name + ": " + gbk.message());
             if (gbk->size() > kMaxAffixBytes)
                 return Usage(io, cmd, name + ": an affix text has at most " + std::to_string(kMaxAffixBytes) +
                                           " bytes in GBK, this one " + std::to_string(gbk->size()));
-            affixes.emplace_back(id, *gbk);
+            affixes.emplace_back(row->id, *gbk);
             break;
         }
-        case kOutputOpt: parsed.output = arg; break;
-        case kIndexOpt: parsed.index = arg; break;
-        case kText: parsed.text = arg; parsed.textGiven = true; break;
-        case kTextFile: parsed.textFile = arg; break;
-        case kTable:
-            if (arg != "gb2312" && arg != "ascii")
-                return bad("gb2312 or ascii");
-            parsed.table = arg;
-            break;
-        case kBinary: parsed.binary = true; break;
-        case kFilter: parsed.filter = true; break;
-        case kSort: parsed.sort = true; break;
-        case kPixel:
-            if (auto v = range(3, 14)) parsed.pixel = static_cast<int>(*v);
-            else return bad("a dot size from 3 to 14");
-            break;
-        case kPicture: parsed.picture = arg; break;
-        case kSize:
-        case kSize2: {
-            // WxH, each 0..4096
-            const std::size_t x = arg.find_first_of("xX");
-            long w;
-            long h;
-            if (x == std::string::npos || !ParseInt(arg.substr(0, x), w) || !ParseInt(arg.substr(x + 1), h) ||
-                w < 0 || h < 0 || w > 4096 || h > 4096)
-                return bad("a size WxH such as 16x16");
-            (id == kSize ? parsed.size : parsed.size2) = std::pair{static_cast<int>(w), static_cast<int>(h)};
-            break;
-        }
-        default: return Usage(io, cmd, "unknown option");
+        case kOptOutput: parsed.output = arg; break;
+        case kOptIndex: parsed.index = arg; break;
+        case kOptText: parsed.text = arg; parsed.textGiven = true; break;
+        case kOptTextFile: parsed.textFile = arg; break;
+        case kOptTable: parsed.table = arg; break;
+        case kOptBinary: parsed.binary = true; break;
+        case kOptSlots: parsed.slots = true; break;
+        case kOptFilter: parsed.filter = true; break;
+        case kOptSort: parsed.sort = true; break;
+        case kOptPixel: parsed.pixel = number(0); break;
+        case kOptPicture: parsed.picture = arg; break;
+        case kOptSize: parsed.size = std::pair{number(0), number(1)}; break;
+        case kOptSize2: parsed.size2 = std::pair{number(0), number(1)}; break;
+        default: return Usage(io, cmd, "unknown option " + name);
         }
     }
     for (int i = optind; i < argc; ++i)
@@ -390,44 +415,48 @@ std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& par
 
     // FORMAT: settings file, then the preset in the final number base, then flags.
     OptionSettings settings;
-    if (settingsPath) {
-        if (Status s = CheckSettingsFile(*settingsPath); !s)
+    if (parsed.settings) {
+        if (Status s = CheckSettingsFile(*parsed.settings); !s)
             return Fail(io, s.message());
-        settings = LoadOptionSettings(*settingsPath);
+        settings = LoadOptionSettings(*parsed.settings);
     }
     GlyphDataOptions& f = parsed.format;
     f = settings.ToGlyphDataOptions();
     for (const auto& [key, v] : numbers) {
         const int iv = static_cast<int>(v);
         switch (key) {
-        case kMirrordot: f.mirrordot = iv; break;
-        case kOrderdot: f.orderdot = iv; break;
-        case kChangeorder: f.changeorder = iv; break;
-        case kHexdecdot: f.hexdecdot = iv; break;
-        case kDigicount: f.digicount = iv; break;
-        case kIndexcount: f.indexcount = iv; break;
-        case kSimpformat: f.simpformat = iv != 0; break;
-        case kShortformat: f.shortformat = iv != 0; break;
+        case kOptMirrordot: f.mirrordot = iv; break;
+        case kOptOrderdot: f.orderdot = iv; break;
+        case kOptChangeorder: f.changeorder = iv; break;
+        case kOptHexdecdot: f.hexdecdot = iv; break;
+        case kOptDigicount: f.digicount = iv; break;
+        case kOptIndexcount: f.indexcount = iv; break;
+        case kOptSimpformat: f.simpformat = iv != 0; break;
+        case kOptShortformat: f.shortformat = iv != 0; break;
         default: break;
         }
     }
     // As in the dialog, a preset follows the number base unless the affixes
-    // are the user's own.
+    // are the user's own. Its name: --name, the settings' name, the data
+    // file's base name, "font".
+    const std::string dataName = DataName(parsed.name ? *parsed.name : settings.name, parsed.output);
     if (preset)
-        f.affixes = PresetAffixes(*preset, f.hexdecdot);
-    else if (!settings.userdefine && (settings.formatIndex == 0 || settings.formatIndex == 1))
-        f.affixes = PresetAffixes(static_cast<Preset>(settings.formatIndex), f.hexdecdot);
+        ApplyPreset(f, *preset, dataName);
+    else if (!settings.userdefine)
+        ApplyPreset(f, PresetOfItem(settings.formatIndex), dataName);
     for (const auto& [key, v] : affixes) {
         switch (key) {
-        case kParaprefix: f.affixes.paraprefix = v; break;
-        case kParapostfix: f.affixes.parapostfix = v; break;
-        case kStatprefix: f.affixes.statprefix = v; break;
-        case kStatpostfix: f.affixes.statpostfix = v; break;
-        case kNumprefix: f.affixes.numprefix = v; break;
-        case kNumpostfix: f.affixes.numpostfix = v; break;
-        case kLineprefix: f.affixes.lineprefix = v; break;
-        case kLinepostfix: f.affixes.linepostfix = v; break;
-        case kPostfix: f.affixes.postfix = v; break;
+        case kOptParaprefix: f.affixes.paraprefix = v; break;
+        case kOptParapostfix: f.affixes.parapostfix = v; break;
+        case kOptStatprefix: f.affixes.statprefix = v; break;
+        case kOptStatpostfix: f.affixes.statpostfix = v; break;
+        case kOptNumprefix: f.affixes.numprefix = v; break;
+        case kOptNumpostfix: f.affixes.numpostfix = v; break;
+        case kOptLineprefix: f.affixes.lineprefix = v; break;
+        case kOptLinepostfix: f.affixes.linepostfix = v; break;
+        case kOptPostfix: f.affixes.postfix = v; break;
+        case kOptIndexprefix: f.affixes.indexprefix = v; break;
+        case kOptIndexpostfix: f.affixes.indexpostfix = v; break;
         default: break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Option parsing shared by the subcommands of zorvane-cli (getopt_long).
+// Option parsing shared by the subcommands of zorvane-cli (getopt_long over
+// the rows of option_table.h).
 
 #include <iosfwd>
 #include <optional>
@@ -42,38 +43,35 @@ struct Parsed {
     std::string text;         // --text, UTF-8 as given
     bool textGiven = false;
     std::string textFile;     // --text-file
-    std::string table;        // --table gb2312|ascii
+    std::string table;        // --table gb2312|ascii|gb2312-all|gbk
     bool binary = false;
+    bool slots = false;       // --slots
     bool filter = false;
     bool sort = false;
     int pixel = 8;            // --pixel
     std::string picture;      // --picture
     std::optional<std::pair<int, int>> size;   // --size
     std::optional<std::pair<int, int>> size2;  // --size2
+    std::optional<std::string> settings;  // --settings, before or after the subcommand
+    std::optional<std::string> name;      // --name, a C identifier
     std::vector<std::string> positional;
     bool help = false;
 };
 
-// Which option groups a subcommand takes.
-enum Groups : unsigned {
-    kRender = 1,
-    kFormat = 2,
-    kOutput = 4,
-    kIndex = 8,
-    kLibrary = 16,
-    kPreview = 32,
-    kDecode = 64,
-    kPixelOnly = 128,  // --pixel without --picture
-};
-
-const char* UsageLine(const std::string& command);
+// "usage: zorvane-cli COMMAND SYNOPSIS"; for "" the line of the whole tool.
+std::string UsageLine(const std::string& command);
+// The --help text of command, or of the whole tool for "".
 void PrintHelp(std::ostream& out, const std::string& command);
 
-// Parses argv of a subcommand (argv[0] is the subcommand's name). Returns an
-// exit status when parsing ended the run (--help, a usage error, a failure
-// reading --settings), after printing what it says; nullopt when the command
-// may go on.
-std::optional<int> ParseArgs(int argc, char** argv, unsigned groups, Parsed& parsed, Io io);
+// Parses the options before the subcommand (argv[0] is the program), leaving
+// argv[first] at the subcommand. Returns an exit status when that ended the
+// run (--help, --version, a usage error).
+std::optional<int> ParseGlobalArgs(int argc, char** argv, Parsed& parsed, int& first, Io io);
+// Parses argv of the subcommand parsed.command (argv[0] is its name) with the
+// options its rows allow. Returns an exit status when parsing ended the run
+// (--help, a usage error, a failure reading --settings), after printing what
+// it says; nullopt when the command may go on.
+std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io);
 
 // Prints "zorvane-cli: <what>" and returns exit status 1.
 int Fail(Io io, const std::string& message);

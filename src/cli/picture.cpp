@@ -12,12 +12,8 @@
 
 namespace zorvane::cli {
 
-int PictureCommand(int argc, char** argv, Io io)
+int PictureCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "picture";
-    if (auto status = ParseArgs(argc, argv, kFormat | kOutput | kIndex, p, io))
-        return *status;
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "BMPFILE is missing" : "only one BMPFILE is taken");
 

@@ -8,12 +8,8 @@
 
 namespace zorvane::cli {
 
-int PreviewCommand(int argc, char** argv, Io io)
+int PreviewCommand(Parsed& p, Io io)
 {
-    Parsed p;
-    p.command = "preview";
-    if (auto status = ParseArgs(argc, argv, kRender | kOutput | kPreview, p, io))
-        return *status;
     const bool picture = !p.picture.empty();
     if (picture ? !p.positional.empty() : p.positional.size() != 1)
         return Usage(io, p.command, picture ? "TEXT and --picture exclude each other"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/save.h"
+#include "encode/scan.h"
 #include "library/library_encode.h"
 
 namespace zorvane {
@@ -23,6 +24,42 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
     const double want = perChar * static_cast<double>(total) * 1.02 + 64;
     if (want < static_cast<double>(out.max_size()))
         out.reserve(static_cast<std::size_t>(want));
+}
+
+// The records of the characters in slot order, a blank record in every
+// slot without a character. A layout's codes are all of one length, and so
+// are its records.
+Status PlaceRecords(const std::vector<std::string>& slots, const std::string (&blank)[3],
+                    const bool (&known)[3], std::string& records)
+{
+    std::size_t len = 0;
+    for (const std::string& c : slots) {
+        if (c.empty())
+            continue;
+        const std::size_t n = std::min<std::size_t>(c.size(), 2);
+        if (len != 0 && n != len)
+            return Status::Fail("a slot library holds characters of one length only");
+        len = n;
+    }
+    if (len == 0 || !known[len])
+        return Status::Fail("no character of the table was drawn, so the size of a blank "
+                            "record is not known");
+    const std::string& empty = blank[len];
+    std::string placed;
+    placed.reserve(slots.size() * empty.size());
+    std::size_t at = 0;
+    for (const std::string& c : slots) {
+        if (c.empty()) {
+            placed += empty;
+        } else {
+            placed.append(records, at, empty.size());
+            at += empty.size();
+        }
+    }
+    if (at != records.size())
+        return Status::Fail("the records of the table do not all have one size");
+    records = std::move(placed);
+    return Status::Ok();
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -49,7 +86,18 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
         outcome.status = Status::Fail("the library run has no renderer");
         return outcome;
     }
-    auto listed = LibraryCharacters(request.text, request.order);
+    if (request.codeSlots && !request.binary) {
+        outcome.status = Status::Fail("a slot library is binary");
+        return outcome;
+    }
+    Result<std::vector<std::string>> listed = std::vector<std::string>{};
+    if (request.codeSlots) {
+        for (const std::string& c : *request.codeSlots)
+            if (!c.empty())
+                listed->push_back(c);
+    } else {
+        listed = LibraryCharacters(request.text, request.order);
+    }
     if (!listed) {
         outcome.status = listed.status();
         return outcome;
@@ -81,6 +129,10 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     };
     if (cancelled(0))
         return outcome;
+    // A slot library's blank record, per character length: a blank glyph of
+    // the size the characters of that length are drawn in.
+    std::string blank[3];
+    bool blankKnown[3] = {false, false, false};
     std::string chunk;
     for (const BatchRange& batch : CutBatches(chars)) {
         chunk.clear();
@@ -98,6 +150,17 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                 " characters");
             return outcome;
         }
+        if (request.codeSlots)
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t len = std::min<std::size_t>(table.texts[i].size(), 2);
+                if (blankKnown[len])
+                    continue;
+                const Bitmap& g = table.cells[i].glyph;
+                const std::vector<std::uint8_t> bytes =
+                    ScanGlyph(Bitmap(g.width(), g.height()), request.options.scan());
+                blank[len].assign(bytes.begin(), bytes.end());
+                blankKnown[len] = true;
+            }
         EncodeLibraryBatch(table, request.options, request.header, request.binary, data);
         if (batch.begin == 0)
             ReserveForAll(out, batch.end, total);
@@ -105,11 +168,23 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
             return outcome;
     }
 
+    if (request.codeSlots) {
+        if (Status s = PlaceRecords(*request.codeSlots, blank, blankKnown, data.binary); !s) {
+            outcome.status = s;
+            return outcome;
+        }
+    }
+    const GlyphDataOptions& o = request.options;
+    if (!request.binary && o.frame.frameLibrary) {
+        out.insert(0, ParagraphOpening(o));
+        out += ParagraphClosing(o);
+    }
     files.data = std::move(out);
     if (request.binary)
         files.data += "\r\n";  // the data file is written as one line
     if (request.index)
-        files.index = LibraryIndexFile(chars, request.binary, request.options.indexcount);
+        files.index = request.codeSlots ? SlotIndexFile(*request.codeSlots, o.indexcount)
+                                    : LibraryIndexFile(chars, request.binary, o.indexcount);
     return outcome;
 }
 

@@ -81,6 +81,48 @@ TEST(OptionSettings, PresetModeWritesTheFormatAndKeepsEarlierAffixKeys)
     EXPECT_EQ(back.affixes, PresetAffixes(Preset::C51, 1));
 }
 
+TEST(OptionSettings, IndexAffixesAndTheNameAreStoredBesideTheOthers)
+{
+    test::TempDir dir;
+    const std::string ini = dir / "zorvane.INI";
+    OptionSettings custom;
+    custom.userdefine = true;
+    custom.affixes.indexprefix = "; ";
+    custom.affixes.indexpostfix = " */";
+    custom.name = "lcd16";
+    ASSERT_TRUE(SaveOptionSettings(ini, custom));
+    const std::string text = test::ReadFile(ini);
+    EXPECT_NE(text.find(Gbk("索引前缀=\"; \"")), std::string::npos) << text;
+    EXPECT_NE(text.find(Gbk("索引后缀=\" */\"")), std::string::npos) << text;
+    EXPECT_NE(text.find(Gbk("数组名=lcd16")), std::string::npos) << text;
+    const OptionSettings back = LoadOptionSettings(ini);
+    EXPECT_EQ(back.affixes, custom.affixes);
+    EXPECT_EQ(back.name, "lcd16");
+    EXPECT_EQ(back.ToGlyphDataOptions().frame, CustomFrame());
+
+    // Custom settings of before have no index affixes: they stay empty.
+    test::WriteFile(ini, Gbk("[Option]\r\n自定义格式=1\r\n行前缀=DW \r\n"));
+    EXPECT_EQ(LoadOptionSettings(ini).affixes.indexprefix, "");
+    EXPECT_EQ(LoadOptionSettings(ini).affixes.indexpostfix, "");
+}
+
+TEST(OptionSettings, TheNewPresetsAreItemsTwoToFour)
+{
+    test::TempDir dir;
+    const std::string ini = dir / "zorvane.INI";
+    for (int item : {2, 3, 4})
+        for (const char* name : {"", "glyphs", "not-an-identifier"}) {
+            test::WriteFile(ini, Gbk("[Option]\r\n输出数制=1\r\n输出格式=" + std::to_string(item) +
+                                     "\r\n数组名=" + name + "\r\n"));
+            const OptionSettings s = LoadOptionSettings(ini);
+            const std::string want = std::string(name) == "glyphs" ? "glyphs" : "font";
+            EXPECT_EQ(s.formatIndex, item);
+            EXPECT_EQ(s.name, std::string(name) == "glyphs" ? "glyphs" : "");
+            EXPECT_EQ(s.affixes, PresetAffixes(static_cast<Preset>(item), 1, want)) << item << name;
+            EXPECT_EQ(s.ToGlyphDataOptions().frame, PresetFrameOf(static_cast<Preset>(item), want));
+        }
+}
+
 TEST(OptionSettings, OtherSectionsAreKept)
 {
     test::TempDir dir;
@@ -124,7 +166,7 @@ TEST(OptionSettings, ValuesTheDialogCannotShowTakeTheirDefaults)
         {"count text", "每行显示数据=many", [](const OptionSettings& s) { return s.digicount == 16; }},
         {"scan mode 4", "取模方式=4", [](const OptionSettings& s) { return s.changeorder == 0; }},
         {"bit order 2", "取模走向=2", [](const OptionSettings& s) { return s.orderdot == 1; }},
-        {"format 2", "输出格式=2",
+        {"format 5", "输出格式=5",
          [](const OptionSettings& s) { return s.formatIndex == 0 && s.affixes == Affixes{}; }},
     };
     test::TempDir dir;
@@ -138,7 +180,7 @@ TEST(OptionSettings, ValuesTheDialogCannotShowTakeTheirDefaults)
 TEST(OptionSettings, PickingAFormatThenTheNumberBaseGivesThePreset)
 {
     EXPECT_EQ(FormatPresetAffixes(Preset::A51).numpostfix, "H ");
-    for (Preset p : {Preset::A51, Preset::C51})
+    for (Preset p : {Preset::A51, Preset::C51, Preset::As31, Preset::C99, Preset::Sdas8051})
         for (int base : {0, 1}) {
             Affixes a = FormatPresetAffixes(p);
             ApplyNumberBase(a, p, base);
@@ -165,7 +207,8 @@ TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
     dialog.orderdot = 0;
     dialog.changeorder = 3;
     dialog.hexdecdot = 1;
-    dialog.affixes = PresetAffixes(Preset::C51, 1);
+    ApplyPreset(dialog, Preset::Sdas8051, "lcd");
+    dialog.affixes.lineprefix = "{";
     dialog.digicount = 9;
     dialog.simpformat = true;
     TakeGenerateFields(record, dialog);
@@ -175,6 +218,8 @@ TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
     EXPECT_EQ(record.hexdecdot, 1);
     EXPECT_EQ(record.affixes.lineprefix, "{");
     EXPECT_EQ(record.affixes.postfix, "old");
+    EXPECT_EQ(record.affixes.paraprefix, "_lcd:");
+    EXPECT_EQ(record.frame, PresetFrameOf(Preset::Sdas8051, "lcd"));
     EXPECT_EQ(record.digicount, 4);
     EXPECT_FALSE(record.simpformat);
 }
@@ -195,8 +240,24 @@ TEST(SettingsPath, BesideTheExecutableUnlessItsFolderIsReadOnly)
     EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, "/home/u/.config"),
               "/home/u/.config/zorvane/zorvane.INI");
     EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, ""), "/usr/bin/zorvane.INI");
+    // Installed: the user's folder even when the program's folder is
+    // writable, as it is for root.
+    EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", yes, "/root/.config"), "/root/.config/zorvane/zorvane.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/local/bin/zorvane-cli", yes, "/root/.config"),
+              "/root/.config/zorvane/zorvane-cli.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/local/bin/sub/zorvane", yes, "/h/.config"), "/usr/local/bin/sub/zorvane.INI");
+}
 
-    // Saving creates the program's folder in the config folder.
+TEST(SettingsPath, ProgramFolders)
+{
+    for (const char* folder : {"/usr/bin", "/usr/bin/", "/usr/local/bin", "/bin", "/usr/games", ZORVANE_BINDIR})
+        EXPECT_TRUE(IsProgramFolder(folder)) << folder;
+    for (const char* folder : {"", ".", "/usr", "/opt/z", "/home/u/build", "/usr/bin/x", "usr/bin"})
+        EXPECT_FALSE(IsProgramFolder(folder)) << folder;
+}
+
+TEST(SettingsPath, SavingCreatesTheProgramsConfigFolder)
+{
     test::TempDir dir;
     std::filesystem::create_directory(dir / "config");
     SettingsStore store(dir / "config/zorvane/zorvane.INI");
