@@ -1,36 +1,11 @@
-#include <QApplication>
 #include <QFont>
-#include <QMessageBox>
 
-#include <new>
-
+#include "app/GuardedApplication.h"
 #include "app/Work1.h"
-
-namespace {
-
-// The handlers that grow with their input catch memory running out
-// themselves; this is the net under every other one, so the program reports
-// it and goes on instead of ending.
-class Application : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::bad_alloc&) {
-            QMessageBox::critical(activeWindow(), QStringLiteral("Zorvane"),
-                                  QStringLiteral("内存不足,操作没有完成。"));
-            return false;
-        }
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
-    Application app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("zorvane");
     QApplication::setApplicationVersion(ZORVANE_VERSION);
     // The forms are laid out for a 9-point face with Chinese glyphs; prefer
