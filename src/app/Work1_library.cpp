@@ -91,11 +91,17 @@ try {
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
     zorvane::LibraryHooks hooks;
-    hooks.render = [this](std::string_view chunk, zorvane::GlyphTable&) {
+    // Library glyphs go straight into packed batches, drawn as Edit1Change
+    // draws typed text; the panel is left alone.
+    hooks.render = [this](std::string_view chunk, zorvane::MonoGlyphTable& batch) {
         txtchunk.assign(chunk);
-        Edit1Change();
+        renderStatus = zorvane::RenderLibraryBatch(batch, txtchunk, fontSpec, margins,
+                                                   LockInEffect(), *rasterizer_);
         return renderStatus;
     };
+    // The batches on every processor, each worker drawing as Edit1Change does.
+    request.jobs = zorvane::DefaultJobCount();
+    hooks.workerRenderer = zorvane::WorkerRenderers(*rasterizer_, fontSpec, margins, LockInEffect());
     hooks.progress = [&](std::size_t done, std::size_t total) {
         if (!progress && clock.elapsed() >= libraryProgressDelayMs) {
             // The count is at most INT_MAX: longer libraries fail before this.

@@ -395,6 +395,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
         case kOptSlots: parsed.slots = true; break;
         case kOptFilter: parsed.filter = true; break;
         case kOptSort: parsed.sort = true; break;
+        case kOptJobs: parsed.jobs = number(0); break;
         case kOptPixel: parsed.pixel = number(0); break;
         case kOptPicture: parsed.picture = arg; break;
         case kOptSize: parsed.size = std::pair{number(0), number(1)}; break;

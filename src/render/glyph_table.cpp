@@ -36,10 +36,9 @@ int DrawingOrigin(std::int32_t offset, int margin)
     return static_cast<int>(std::clamp(static_cast<long long>(offset) + margin, -kFar, kFar));
 }
 
-}  // namespace
-
-Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
-                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
+template <class Table>
+Status RenderInto(Table& table, std::string_view gbkText, FontSpec& font,
+                  const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
 {
     table.texts.clear();
     std::vector<std::string> chars = SplitGbk(gbkText);
@@ -62,7 +61,7 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     try {
         for (std::size_t j = 0; j < table.texts.size(); ++j) {
             const std::string& c = table.texts[j];
-            GlyphSlot& slot = table.cells[j];
+            auto& slot = table.cells[j];
             const bool doubleByte = c.size() == 2;
             const auto [w, h] = sizes[doubleByte ? 1 : 0];
             font.charset = doubleByte ? 134 : 1;
@@ -84,9 +83,10 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
             h = std::max(h, sizes[c.size() == 2 ? 1 : 0].second);
         }
         const std::size_t count = table.texts.size();
-        for (GlyphSlot& slot : table.cells) {
-            slot.glyph = Bitmap();
-            slot.scratch = Bitmap();
+        for (auto& slot : table.cells) {
+            slot.glyph = {};
+            if constexpr (requires { slot.scratch; })
+                slot.scratch = {};
         }
         table.texts.clear();
         return Status::Fail("not enough memory for " + std::to_string(count) + " glyphs of up to " +
@@ -95,6 +95,20 @@ Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
     if (!status)
         table.texts.clear();
     return status;
+}
+
+}  // namespace
+
+Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
+                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
+{
+    return RenderInto(table, gbkText, font, margins, lock, rasterizer);
+}
+
+Status RenderGlyphs(MonoGlyphTable& table, std::string_view gbkText, FontSpec& font,
+                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
+{
+    return RenderInto(table, gbkText, font, margins, lock, rasterizer);
 }
 
 }  // namespace zorvane

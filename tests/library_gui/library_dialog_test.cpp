@@ -278,7 +278,7 @@ private Q_SLOTS:
         request.header.bold = true;
         auto table = std::make_unique<zorvane::GlyphTable>(f.glyphTable);
         zorvane::LibraryHooks hooks;
-        hooks.render = [&](std::string_view chunk, zorvane::GlyphTable& t) {
+        hooks.render = [&](std::string_view chunk, zorvane::MonoGlyphTable& t) {
             return zorvane::RenderGlyphs(t, chunk, f.fontSpec, f.margins, nullptr, f.rasterizer());
         };
         zorvane::LibraryFiles files;
