@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QAbstractItemView>
@@ -162,6 +163,55 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList({dir + QLatin1Char('/') + dataFile, dir + QLatin1Char('/') + indexFile}));
         QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
         QVERIFY(messages_.isEmpty());
+    }
+
+    // A line copied with its line end, or text with tabs, pastes as one line.
+    void pastingDropsLineBreaksAndTabs_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("line with LF") << "" << "中文\n" << "中文" << 2;
+        QTest::newRow("CR LF inside") << "" << "A\r\nB" << "AB" << 2;
+        QTest::newRow("tabs and separators") << "" << "\t中\u2028文\u2029" << "中文" << 2;
+        QTest::newRow("into typed text") << "XY" << "1\n2\n" << "XY12" << 4;
+        QTest::newRow("only line breaks") << "Z" << "\r\n\r\n" << "Z" << 1;
+    }
+    void pastingDropsLineBreaksAndTabs()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        TForm1& f = Open();
+        QLineEdit* edit = f.Edit1->lineEdit();
+        QTest::keyClicks(edit, before);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(f.Edit1->currentText(), after);
+        QCOMPARE(edit->cursorPosition(), caret);
+        QCOMPARE(f.glyphTable.count(), static_cast<int>(after.size()));
+        // The generated text has its index and comment lines whole.
+        f.Button2Click();
+        const QStringList lines = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(lines[0].startsWith(QLatin1Char(' ')));
+        QCOMPARE(lines[0].count(QLatin1Char('(')), after.size());
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void pastedTextKeepsTheLengthLimit()
+    {
+        TForm1& f = Open();
+        QGuiApplication::clipboard()->setText(QString(49, QChar(0x4E2D)) + QStringLiteral("\nA\n"));
+        QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Paste);
+        QCOMPARE(f.Edit1->currentText().size(), 50);  // 99 bytes: still allowed
+        QCOMPARE(f.glyphTable.count(), 50);
+        f.Button1Click();
+        QGuiApplication::clipboard()->setText(QString(50, QChar(0x4E2D)) + QStringLiteral("\n"));
+        QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Paste);
+        QCOMPARE(f.Edit1->currentText(), QString());  // 100 bytes: the box's rule
+        QVERIFY(f.Memo1->toPlainText().startsWith(QString::fromUtf8(zorvane::kTooLongMessageUtf8)));
     }
 
     void qtTextsAreChinese()
