@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -248,6 +251,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ScrollBox1 && event->type() == QEvent::Resize && created_)
         FormResize();
+    // Ctrl+C with nothing selected copies the whole output area.
+    if ((watched == Memo1 || watched == Edit1->lineEdit()) && CopyKeyWithoutSelection(watched, event))
+        return true;
     // Ctrl+wheel zooms the picture instead of scrolling it.
     if (watched == ScrollBox1->viewport() && WheelZoom(event))
         return true;
@@ -387,6 +393,58 @@ try {
     showError(QStringLiteral("内存不足:字模数据太大,没有生成。"));
 }
 
+QString TForm1::OutputFileText() const
+{
+    QString text = Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QString crlf;
+    for (const QString& line : lines)
+        crlf += line + QStringLiteral("\r\n");
+    return crlf;
+}
+
+void TForm1::CopyOutputArea()
+{
+    QGuiApplication::clipboard()->setText(OutputFileText());
+}
+
+void TForm1::Memo1ContextPopup(const QPoint& pos)
+{
+    // The usual menu; with nothing selected its "复制" takes the whole area.
+    std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu(pos));
+    if (!Memo1->textCursor().hasSelection()) {
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("edit-copy")) {
+                a->setEnabled(!Memo1->document()->isEmpty());
+                connect(a, &QAction::triggered, this, &TForm1::CopyOutputArea);
+            }
+        }
+    }
+    menu->exec(Memo1->viewport()->mapToGlobal(pos));
+}
+
+bool TForm1::CopyKeyWithoutSelection(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Copy))
+        return false;
+    const bool selected = watched == Memo1 ? Memo1->textCursor().hasSelection()
+                                           : Edit1->lineEdit()->hasSelectedText();
+    if (selected)
+        return false;
+    // Claimed at the override, done at the press.
+    if (event->type() == QEvent::KeyPress)
+        CopyOutputArea();
+    event->accept();
+    return true;
+}
+
 void TForm1::Button4Click()
 try {
     const std::optional<SaveChoice> choice = chooseSaveFile(lastSaveName_);
@@ -398,15 +456,7 @@ try {
         choice->filter == 2 ? zorvane::SaveFilter::AllFiles : zorvane::SaveFilter::TextFiles);
 
     // The output area as lines, each ended by CR LF, in GBK.
-    QString text = Memo1->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    QString crlf;
-    for (const QString& line : lines)
-        crlf += line + QStringLiteral("\r\n");
+    const QString crlf = OutputFileText();
     const zorvane::Result<std::string> data = zorvane::Utf8ToGbk(crlf.toStdString());
     if (!data) {
         showError(QStringLiteral("输出区中有GBK不能表示的字符，文件没有写入:\n%1")

@@ -196,6 +196,7 @@ void TForm1::BuildUi()
     mono.setPointSize(10);
     Memo1->setFont(mono);
     Memo1->setFixedHeight(189);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(Memo1);
 
     // A hidden box that takes the keyboard when nothing else should.
@@ -540,6 +541,9 @@ void TForm1::ConnectHandlers()
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Memo1, &QPlainTextEdit::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
+    Memo1->installEventFilter(this);
+    Edit1->lineEdit()->installEventFilter(this);
 
     ScrollBox1->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::FocusWindowChanged);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -212,6 +213,64 @@ private Q_SLOTS:
         QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Paste);
         QCOMPARE(f.Edit1->currentText(), QString());  // 100 bytes: the box's rule
         QVERIFY(f.Memo1->toPlainText().startsWith(QString::fromUtf8(zorvane::kTooLongMessageUtf8)));
+    }
+
+    // The whole output area goes to the clipboard as a saved file holds it.
+    void copyingTheOutput()
+    {
+        TForm1& f = Open();
+        f.Edit1->setEditText(QStringLiteral("中文"));
+        f.Button2Click();
+        f.chooseSaveFile = [&](const QString&) {
+            return std::optional<TForm1::SaveChoice>({dir_->filePath("out"), 1});
+        };
+        f.Button4Click();
+        QFile saved(dir_->filePath("out.TXT"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString fileText = QString::fromStdString(zorvane::GbkToUtf8(saved.readAll().toStdString()));
+        QVERIFY(fileText.contains(QStringLiteral("\r\n")));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        // Ctrl+C in the output area or the text box with nothing selected.
+        for (QWidget* w : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.Edit1->lineEdit())}) {
+            clipboard->clear();
+            if (w == f.Edit1->lineEdit())
+                f.Edit1->lineEdit()->deselect();
+            QTest::keySequence(w, QKeySequence::Copy);
+            QCOMPARE(clipboard->text(), fileText);
+        }
+        // A selection is copied as usual.
+        f.Edit1->lineEdit()->setSelection(0, 1);
+        QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Copy);
+        QCOMPARE(clipboard->text(), QStringLiteral("中"));
+        QTextCursor c = f.Memo1->textCursor();
+        c.setPosition(0);
+        c.setPosition(3, QTextCursor::KeepAnchor);
+        f.Memo1->setTextCursor(c);
+        QTest::keySequence(f.Memo1, QKeySequence::Copy);
+        QCOMPARE(clipboard->text(), fileText.left(3));
+
+        // The output area's context menu: "复制" takes all with nothing selected.
+        c.clearSelection();
+        f.Memo1->setTextCursor(c);
+        clipboard->clear();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String("edit-copy")) {
+                    seen = true;
+                    QVERIFY(a->isEnabled());
+                    QVERIFY(a->text().startsWith(QStringLiteral("复制")));
+                    menu->close();
+                    a->trigger();
+                }
+            menu->close();
+        });
+        f.Memo1ContextPopup(QPoint(5, 5));
+        QVERIFY(seen);
+        QCOMPARE(clipboard->text(), fileText);
     }
 
     void qtTextsAreChinese()
