@@ -219,6 +219,39 @@ void BlitImage(Bitmap& target, const GlyphImage& g, int gx, int gy, int clipTop,
     }
 }
 
+// Packed rows take the image's bytes shifted into place, ORed in.
+void BlitImage(MonoBitmap& target, const GlyphImage& g, int gx, int gy, int clipTop, int clipBottom)
+{
+    const int rowFrom = std::max({gy, clipTop, 0});
+    const int rowTo = std::min({gy + g.rows, clipBottom, target.height()});
+    const int width = target.width();
+    if (rowFrom >= rowTo || gx >= width || gx + g.width <= 0)
+        return;
+    const int pitch = target.pitch();
+    // Bits past the target's width are cleared again after each row.
+    const std::uint8_t lastMask =
+        width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (width & 7)) : std::uint8_t{0xFF};
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
+        std::uint8_t* row = target.Row(y);
+        for (int i = 0; i < g.pitch; ++i) {
+            const unsigned b = src[i];
+            const int x = gx + 8 * i;  // the dot of bit 7
+            if (!b || x <= -8 || x >= width)
+                continue;
+            if (x < 0) {
+                row[0] |= static_cast<std::uint8_t>(b << -x);
+                continue;
+            }
+            const int shift = x & 7;
+            row[x >> 3] |= static_cast<std::uint8_t>(b >> shift);
+            if (shift && (x >> 3) + 1 < pitch)
+                row[(x >> 3) + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
+        }
+        row[pitch - 1] &= lastMask;
+    }
+}
+
 void FillRows(Bitmap& target, int x0, int x1, int y0, int y1)
 {
     x0 = std::max(x0, 0);
@@ -228,6 +261,17 @@ void FillRows(Bitmap& target, int x0, int x1, int y0, int y1)
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             target.Row(y)[x] = kBlack;
+}
+
+void FillRows(MonoBitmap& target, int x0, int x1, int y0, int y1)
+{
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, target.width());
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, target.height());
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            target.Light(x, y);
 }
 
 int RoundDiv(long long a, long long b)
@@ -366,6 +410,10 @@ struct FontRasterizer::Impl {
     // The regular image of a glyph at p's face and size, as FreeType draws it.
     Result<GlyphImage> LoadImage(const Placement& p, FT_UInt glyph);
     Status SetSize(Face& f, const Placement& p);
+
+    // DrawChar for either kind of target.
+    template <class Target>
+    Status Draw(Target& target, std::string_view gbkChar, const FontSpec& spec, int x, int y);
 };
 
 Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
@@ -834,12 +882,13 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
 FontRasterizer::FontRasterizer() : impl_(std::make_unique<Impl>()) {}
 FontRasterizer::~FontRasterizer() = default;
 
-Status FontRasterizer::DrawChar(Bitmap& target, std::string_view gbkChar, const FontSpec& spec,
-                                int x, int y)
+template <class Target>
+Status FontRasterizer::Impl::Draw(Target& target, std::string_view gbkChar, const FontSpec& spec,
+                                  int x, int y)
 {
     std::optional<Placement> p;
     const GlyphImage* image = nullptr;
-    if (Status s = impl_->Choose(gbkChar, spec, p, image); !s || !p)
+    if (Status s = Choose(gbkChar, spec, p, image); !s || !p)
         return s;
     const GlyphImage& g = *image;
     // Far outside any bitmap either way; keeps the sums below inside int.
@@ -872,6 +921,18 @@ Status FontRasterizer::DrawChar(Bitmap& target, std::string_view gbkChar, const 
         FillRows(target, x, x + g.advance, cellTop + top, cellTop + top + thickness);
     }
     return Status::Ok();
+}
+
+Status FontRasterizer::DrawChar(Bitmap& target, std::string_view gbkChar, const FontSpec& spec,
+                                int x, int y)
+{
+    return impl_->Draw(target, gbkChar, spec, x, y);
+}
+
+Status FontRasterizer::DrawChar(MonoBitmap& target, std::string_view gbkChar, const FontSpec& spec,
+                                int x, int y)
+{
+    return impl_->Draw(target, gbkChar, spec, x, y);
 }
 
 Status FontRasterizer::CheckFace(const FontSpec& spec)
@@ -947,6 +1008,14 @@ void FontRasterizer::ClearGlyphCache()
 {
     impl_->glyphs.clear();
     impl_->glyphBytes = 0;
+}
+
+std::unique_ptr<FontRasterizer> FontRasterizer::Twin() const
+{
+    auto twin = std::make_unique<FontRasterizer>();
+    twin->impl_->standInFiles = impl_->standInFiles;
+    twin->impl_->families = impl_->families;  // fontconfig's answers, not faces
+    return twin;
 }
 
 std::vector<std::string> ListFaceNames() { return ListInstalledFamilies(); }
