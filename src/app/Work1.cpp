@@ -34,6 +34,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <new>
 
 #include "app/About.h"
 #include "app/FileDialogs.h"
@@ -355,8 +356,10 @@ void TForm1::Button1Click()
     Edit1Change();
 }
 
+// Handlers whose work grows with the glyphs or the text end with a message
+// when memory runs out; the window stays as it was before.
 void TForm1::Button2Click()
-{
+try {
     zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
     glyphOptions.simpformat = Form2->SimpFormatChecked();
     glyphOptions.shortformat = Form2->ShortFormatChecked();
@@ -380,6 +383,9 @@ void TForm1::Button2Click()
     std::erase(text, '\r');
     // setPlainText replaces the old text itself: no clear() before it.
     Memo1->setPlainText(FromGbk(text));
+} catch (const std::bad_alloc&) {
+    Memo1->clear();
+    showError(QStringLiteral("内存不足:字模数据太大,没有生成。"));
 }
 
 QString TForm1::OutputFileText() const
@@ -435,7 +441,7 @@ bool TForm1::CopyKeyWithoutSelection(QObject* watched, QEvent* event)
 }
 
 void TForm1::Button4Click()
-{
+try {
     const std::optional<SaveChoice> choice = chooseSaveFile(lastSaveName_);
     if (!choice || choice->name.isEmpty())
         return;
@@ -470,6 +476,8 @@ void TForm1::Button4Click()
         zorvane::SaveGlyphData(names, *data, withIndex ? &index : nullptr);
     if (!status)
         showError(QStringLiteral("保存失败:\n%1").arg(QString::fromStdString(status.message())));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:输出区的文字太大,文件没有写入。"));
 }
 
 void TForm1::optbuttonClick()

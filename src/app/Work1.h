@@ -374,6 +374,9 @@ private:
     zorvane::DrawTool drawTool_ = zorvane::DrawTool::Pen;
     std::optional<zorvane::ToolDrag> toolDrag_;  // a shape being dragged
     int zoomPix_ = 0;                            // 0: follow the LCD look
+    // The table holds the picture (graphics mode has been entered). The
+    // mode items are checked before their handlers run, so they cannot tell.
+    bool pictureShown_ = false;
     // A shift button held down repeats; its clicks are one undo step.
     QToolButton* shiftRun_ = nullptr;
     QShortcut* escShortcut_ = nullptr;  // Esc runs shrinkbutton while it is enabled

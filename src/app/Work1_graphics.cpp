@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <new>
+
 #include "app/Icons.h"
 #include "base/gbk.h"
 #include "view/Dialog_new.h"
@@ -196,6 +198,7 @@ void TForm1::W1Click()
         a->setEnabled(false);
     N3->setEnabled(false);
     pictureHistory.Clear();
+    pictureShown_ = false;
     ShowGraphicsTools(false);
     for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
                                                       abutton, bbutton, ubutton, Edit1})
@@ -235,6 +238,7 @@ void TForm1::EnterGraphicsMode()
 {
     FinishStroke();
     G1->setChecked(true);
+    pictureShown_ = true;
     ShowGraphicsTools(true);
     SetEdit1Text(QString());
     Label5->setText(QString());
@@ -284,7 +288,7 @@ bool TForm1::ConfirmReplace(const QString& file)
 }
 
 bool TForm1::SaveCurrentPicture()
-{
+try {
     QString file = QString::fromStdString(pictureDoc.path);
     if (file.isEmpty()) {
         // An imported picture is offered its own name as a BMP file.
@@ -302,6 +306,9 @@ bool TForm1::SaveCurrentPicture()
     }
     pictureHistory.Saved(glyphTable, pictureDoc);
     return true;
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
+    return false;
 }
 
 void TForm1::newbuttonClick()
@@ -332,7 +339,7 @@ void TForm1::newbuttonClick()
 }
 
 void TForm1::openbuttonClick()
-{
+try {
     const QString chosen = choosePictureToOpen(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -350,6 +357,8 @@ void TForm1::openbuttonClick()
     EndNewPicture();
     ShowPictureSize();
     RedrawPanel();
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有打开。"));
 }
 
 void TForm1::savebuttonClick()
@@ -361,7 +370,7 @@ void TForm1::savebuttonClick()
 }
 
 void TForm1::othesavebuttonClick()
-{
+try {
     const QString chosen = choosePictureToSave(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -377,6 +386,8 @@ void TForm1::othesavebuttonClick()
                  : zorvane::SaveGlyphStrip(glyphTable, file);
     if (!status)
         showError(QStringLiteral("图像没有保存:\n%1").arg(Message(status)));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
 }
 
 void TForm1::delbuttonClick()
@@ -476,13 +487,14 @@ void TForm1::R1Click()
 void TForm1::BeginPictureEdit()
 {
     shiftRun_ = nullptr;
-    if (GraphicsMode())
+    // Character mode's glyphs are no picture to go back to.
+    if (pictureShown_)
         pictureHistory.Begin(glyphTable, pictureDoc);
 }
 
 void TForm1::EndPictureEdit(bool changed)
 {
-    if (GraphicsMode())
+    if (pictureShown_)
         pictureHistory.Commit(pictureDoc, changed);
     UpdateEditItems();
 }

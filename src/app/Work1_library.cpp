@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/Work1.h"
@@ -33,19 +34,20 @@ QString ProgressText(std::size_t done, std::size_t total)
 }  // namespace
 
 void TForm1::StageCharsetTables()
-{
+try {
     const std::vector<std::filesystem::path> from = zorvane::TableSearchFolders();
-    for (const zorvane::CharsetTable table :
-         {zorvane::CharsetTable::Gb2312, zorvane::CharsetTable::Ascii}) {
+    for (const zorvane::CharsetTable table : zorvane::kAllTables) {
         const zorvane::Status staged =
             zorvane::StageTableCopy(table, from, Form6->tableFolder.toStdString());
         if (!staged)
             showMessage(FromUtf8(staged.message()));
     }
+} catch (const std::bad_alloc&) {
+    showMessage(QStringLiteral("内存不足:字符集表太大,没有复制。"));
 }
 
 void TForm1::txtbuttonClick()
-{
+try {
     // The button is hidden in graphics mode: a picture makes no library.
     if (!CharacterMode() || txtmode)
         return;
@@ -66,6 +68,15 @@ void TForm1::txtbuttonClick()
     request.order.sort = Form6->sortradio->isChecked();
     request.binary = Form6->progbox->isChecked();
     request.index = Form6->indexbox->isChecked();
+    // A table's binary library may have a record at every code of its rows.
+    if (request.binary && Form6->tableloaded && Form6->slotbox->isChecked()) {
+        auto placed = zorvane::PlaceInSlots(Form6->loadedTable, request.text);
+        if (!placed) {
+            showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(placed.message())));
+            return;
+        }
+        request.codeSlots = std::move(*placed);
+    }
     // The fields "生成字模" takes; postfix and the counts stay as the last
     // activation left them.
     zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
@@ -93,11 +104,17 @@ void TForm1::txtbuttonClick()
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
     zorvane::LibraryHooks hooks;
-    hooks.render = [this](std::string_view chunk, zorvane::GlyphTable&) {
+    // Library glyphs go straight into packed batches, drawn as Edit1Change
+    // draws typed text; the panel is left alone.
+    hooks.render = [this](std::string_view chunk, zorvane::MonoGlyphTable& batch) {
         txtchunk.assign(chunk);
-        Edit1Change();
+        renderStatus = zorvane::RenderLibraryBatch(batch, txtchunk, fontSpec, margins,
+                                                   LockInEffect(), *rasterizer_);
         return renderStatus;
     };
+    // The batches on every processor, each worker drawing as Edit1Change does.
+    request.jobs = zorvane::DefaultJobCount();
+    hooks.workerRenderer = zorvane::WorkerRenderers(*rasterizer_, fontSpec, margins, LockInEffect());
     hooks.progress = [&](std::size_t done, std::size_t total) {
         if (!progress && clock.elapsed() >= libraryProgressDelayMs) {
             // The count is at most INT_MAX: longer libraries fail before this.
@@ -137,4 +154,10 @@ void TForm1::txtbuttonClick()
         zorvane::RunLibrary(request, names.data, names.index, glyphTable, hooks);
     if (!outcome.status)
         showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(outcome.status.message())));
+} catch (const std::bad_alloc&) {
+    // The run itself reports memory running out; this is the text before it.
+    txtmode = 0;
+    txtchunk.clear();
+    showError(QStringLiteral("内存不足:字库太大,没有生成。"));
+    Edit1Change();
 }

@@ -1,12 +1,12 @@
-#include <QApplication>
 #include <QFont>
 
+#include "app/GuardedApplication.h"
 #include "app/Language.h"
 #include "app/Work1.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("zorvane");
     QApplication::setApplicationVersion(ZORVANE_VERSION);
     // Without the translation files the standard dialogs speak English;

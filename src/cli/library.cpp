@@ -67,10 +67,12 @@ int LibraryCommand(Parsed& p, Io io)
     request.header.underline = p.render.font.underline != 0;
 
     const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
+    request.jobs = p.jobs > 0 ? p.jobs : DefaultJobCount();
     LibraryHooks hooks;
-    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
-        return RenderGlyphs(t, chunk, p.render.font, p.render.margins, lock, rasterizer);
+    hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
+        return RenderLibraryBatch(t, chunk, p.render.font, p.render.margins, lock, rasterizer);
     };
+    hooks.workerRenderer = WorkerRenderers(rasterizer, p.render.font, p.render.margins, lock);
     const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, *table, hooks);
     if (!outcome.ok())
         return Fail(io, outcome.status.message());

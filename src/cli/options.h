@@ -48,6 +48,7 @@ struct Parsed {
     bool slots = false;       // --slots
     bool filter = false;
     bool sort = false;
+    int jobs = 0;             // --jobs; 0: one per processor
     int pixel = 8;            // --pixel
     std::string picture;      // --picture
     std::optional<std::pair<int, int>> size;   // --size

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -94,6 +95,8 @@ TForm6::TForm6(std::string settingsPath, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm6::BitBtn1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+    connect(tablebutton, &QPushButton::clicked, this, &TForm6::tablebuttonClick);
+    connect(progbox, &QCheckBox::toggled, this, &TForm6::progboxClick);
 }
 
 TForm6::~TForm6() = default;
@@ -146,12 +149,20 @@ void TForm6::BuildUi()
     progbox = new QCheckBox(QStringLiteral("生成二进制字库文件"), GroupBox1);
     named(progbox, "progbox",
           "二进制的字库文件可以在您的程序中使用，通过在程序中计算文字偏移量来得到点阵数据");
+    slotbox = new QCheckBox(QStringLiteral("按编码位置排列"), GroupBox1);
+    named(slotbox, "slotbox",
+          "字符集字库的每个编码都有一个字模，没有字的编码写空白字模，"
+          "程序可直接由编码算出偏移量（只用于二进制的字符集字库）");
     auto* files = new QVBoxLayout(GroupBox1);
     files->setContentsMargins(8, 2, 8, 4);
     files->setSpacing(2);
     files->addWidget(optbox);
     files->addWidget(indexbox);
     files->addWidget(progbox);
+    auto* slotRow = new QHBoxLayout;
+    slotRow->setContentsMargins(18, 0, 0, 0);
+    slotRow->addWidget(slotbox);
+    files->addLayout(slotRow);
 
     GroupBox2 = new QGroupBox(QStringLiteral("输出顺序"), this);
     named(GroupBox2, "GroupBox2", "文字是否排序");
@@ -172,8 +183,16 @@ void TForm6::BuildUi()
     named(BitBtn1, "BitBtn1");
     Button2 = new QPushButton(QStringLiteral("生成英文点阵字库"), this);
     named(Button2, "Button2");
+    tablebox = new QComboBox(this);
+    named(tablebox, "tablebox", "其他字符集");
+    tablebox->addItem(QStringLiteral("GB2312全部字符"), static_cast<int>(zorvane::CharsetTable::Gb2312All));
+    tablebox->addItem(QStringLiteral("GBK全部字符"), static_cast<int>(zorvane::CharsetTable::Gbk));
+    tablebutton = new QPushButton(QStringLiteral("生成所选字符集字库"), this);
+    named(tablebutton, "tablebutton",
+          "GB2312全部字符: A1-F7区的符号、全角字符、假名、希腊和俄文字母及汉字; "
+          "GBK全部字符: 代码页936的所有双字节字符");
     // Enter belongs to the text area; no button is pressed by it.
-    for (QPushButton* b : {browbutton, Button1, okbutton, BitBtn1, Button2})
+    for (QPushButton* b : {browbutton, Button1, okbutton, BitBtn1, Button2, tablebutton})
         b->setAutoDefault(false);
 
     auto* textButtons = new QHBoxLayout;
@@ -184,6 +203,11 @@ void TForm6::BuildUi()
     auto* options = new QHBoxLayout;
     options->addWidget(GroupBox1, 3);
     options->addWidget(GroupBox2, 2);
+
+    auto* tables = new QHBoxLayout;
+    tables->addStretch(1);
+    tables->addWidget(tablebox);
+    tables->addWidget(tablebutton);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -197,6 +221,7 @@ void TForm6::BuildUi()
     layout->addLayout(textButtons);
     layout->addLayout(options);
     layout->addWidget(Label2);
+    layout->addLayout(tables);
     layout->addLayout(bottom);
 }
 
@@ -212,6 +237,8 @@ void TForm6::LoadSettings()
     indexbox->setChecked(s.index);
     progbox->setChecked(s.binary);
     (s.keepOrder ? RadioButton2 : sortradio)->setChecked(true);
+    slotbox->setChecked(s.codeSlots);
+    progboxClick();
 }
 
 // ---------------------------------------------------------------------------
@@ -265,6 +292,7 @@ void TForm6::FormDeactivate()
     s.index = indexbox->isChecked();
     s.binary = progbox->isChecked();
     s.keepOrder = RadioButton2->isChecked();
+    s.codeSlots = slotbox->isChecked();
     const zorvane::Status saved = zorvane::SaveTxtSettings(settingsPath_, s);
     // Every deactivation writes; one warning per run is enough.
     if (!saved && !saveFailureReported_) {
@@ -311,6 +339,13 @@ void TForm6::BitBtn1Click() { LoadTable(zorvane::CharsetTable::Gb2312); }
 
 void TForm6::Button2Click() { LoadTable(zorvane::CharsetTable::Ascii); }
 
+void TForm6::tablebuttonClick()
+{
+    LoadTable(static_cast<zorvane::CharsetTable>(tablebox->currentData().toInt()));
+}
+
+void TForm6::progboxClick() { slotbox->setEnabled(progbox->isChecked()); }
+
 void TForm6::LoadTable(zorvane::CharsetTable table)
 {
     // The binary library's filter, whatever progbox says.
@@ -331,6 +366,7 @@ void TForm6::LoadTable(zorvane::CharsetTable table)
         SetMemoGbk(text);
     }
     tableloaded = true;
+    loadedTable = table;
     accept();
 }
 
