@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -90,6 +89,7 @@ void TForm1::W1Click()
             return;
     }
     W1->setChecked(true);
+    session.graphicsMode = false;
     for (QAction* a : {C1, V1, X2})
         a->setEnabled(false);
     N3->setEnabled(false);
@@ -127,6 +127,7 @@ void TForm1::G1Click()
 void TForm1::EnterGraphicsMode()
 {
     G1->setChecked(true);
+    session.graphicsMode = true;
     SetEdit1Text(QString());
     Label5->setText(QString());
     for (QAction* a : {C1, V1, X2})
@@ -169,10 +170,7 @@ bool TForm1::ReleasePicture()
     return answer == QMessageBox::No;
 }
 
-bool TForm1::ConfirmReplace(const QString& file)
-{
-    return !QFileInfo::exists(file) || confirmOverwrite({file});
-}
+bool TForm1::ConfirmReplace(const QString& file) { return ConfirmReplaceFiles({file.toStdString()}); }
 
 bool TForm1::SaveCurrentPicture()
 {
@@ -229,7 +227,7 @@ void TForm1::openbuttonClick()
     if (!ReleasePicture())
         return;
     EnterGraphicsMode();
-    zorvane::TakePicture(glyphTable, pictureDoc, std::move(*opened));
+    session.TakePicture(std::move(*opened));
     ShowPictureSize();
     RedrawPanel();
 }

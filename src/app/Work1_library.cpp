@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QRadioButton>
 
@@ -55,33 +54,20 @@ void TForm1::txtbuttonClick()
                       .arg(FromUtf8(text.message())));
         return;
     }
-    zorvane::LibraryRequest request;
-    request.text = std::move(*text);
-    request.order.filter = Form6->optbox->isChecked();
-    request.order.sort = Form6->sortradio->isChecked();
-    request.binary = Form6->progbox->isChecked();
-    request.index = Form6->indexbox->isChecked();
     // The fields "生成字模" takes; postfix and the counts stay as the last
     // activation left them.
-    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
-    glyphOptions.simpformat = Form2->SimpFormatChecked();
-    glyphOptions.shortformat = Form2->ShortFormatChecked();
-    request.options = glyphOptions;
-    request.header.faceName = fontSpec.faceName;
-    request.header.italic = fontSpec.italic != 0;
-    request.header.bold = fontSpec.bold();
-    request.header.underline = fontSpec.underline != 0;
+    session.TakeEncodingOptions(Form2->OptionsForGenerate(), Form2->SimpFormatChecked(),
+                                Form2->ShortFormatChecked());
+    const zorvane::LibraryRequest request = session.LibraryRequestFor(
+        std::move(*text), {Form6->optbox->isChecked(), Form6->sortradio->isChecked()},
+        Form6->progbox->isChecked(), Form6->indexbox->isChecked());
 
     const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
         choice.fileName.toStdString(),
         choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
         request.binary);
     // Asked before the run, so a long run is not wasted on a "no".
-    QStringList existing;
-    for (const std::string* path : {&names.data, request.index ? &names.index : nullptr})
-        if (path && QFileInfo::exists(QString::fromStdString(*path)))
-            existing << QString::fromStdString(*path);
-    if (!existing.isEmpty() && !confirmOverwrite(existing))
+    if (!ConfirmReplaceFiles(zorvane::SaveTargets(names, request.index)))
         return;
 
     QElapsedTimer clock;

@@ -124,11 +124,9 @@ Status WriteTemp(const std::string& path, std::string_view bytes, TempFile& out)
 
 }  // namespace
 
-namespace {
-
 // Two names of one file: the second rename would silently replace the first
 // file's new contents.
-bool SameTarget(const std::string& a, const std::string& b)
+bool SameFile(const std::string& a, const std::string& b)
 {
     namespace fs = std::filesystem;
     if (a.empty() || b.empty())
@@ -143,13 +141,11 @@ bool SameTarget(const std::string& a, const std::string& b)
     return ec ? a == b : ca == cb;
 }
 
-}  // namespace
-
 Status SaveFiles(const std::vector<FileToSave>& files)
 {
     for (std::size_t i = 0; i < files.size(); ++i)
         for (std::size_t k = i + 1; k < files.size(); ++k)
-            if (SameTarget(files[i].path, files[k].path))
+            if (SameFile(files[i].path, files[k].path))
                 return Status::Fail(files[k].path + ": is also the file " + files[i].path +
                                     "; each file can be written only once");
     std::vector<TempFile> temps;
@@ -174,6 +170,23 @@ Status SaveFiles(const std::vector<FileToSave>& files)
         }
     }
     return Status::Ok();
+}
+
+std::vector<std::string> SaveTargets(const GlyphFileNames& names, bool withIndex)
+{
+    if (withIndex)
+        return {names.data, names.index};
+    return {names.data};
+}
+
+std::vector<std::string> ExistingFiles(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> existing;
+    std::error_code ec;
+    for (const std::string& path : paths)
+        if (std::filesystem::exists(path, ec))
+            existing.push_back(path);
+    return existing;
 }
 
 Status SaveFile(const std::string& path, std::string_view bytes)

@@ -6,8 +6,6 @@
 #include "library/library_run.h"
 #include "library/library_text.h"
 #include "render/font_rasterizer.h"
-#include "base/gbk.h"
-#include "render/glyph_table.h"
 
 namespace zorvane::cli {
 
@@ -21,44 +19,33 @@ int LibraryCommand(Parsed& p, Io io)
     if (p.output.empty())
         return Usage(io, p.command, "-o FILE is missing");
 
-    LibraryRequest request;
+    std::string chars;
     if (p.textGiven) {
         std::string gbk;
         if (!TextToGbk(p.text, gbk, io, "--text"))
             return kExitFailure;
-        request.text = JoinTextLines(gbk);
+        chars = JoinTextLines(gbk);
     } else if (!p.textFile.empty()) {
         auto text = ReadLibraryTextFile(p.textFile);
         if (!text)
             return Fail(io, text.message());
-        request.text = std::move(*text);
+        chars = std::move(*text);
     } else {
         auto text = LoadTableText(p.table == "gb2312" ? CharsetTable::Gb2312 : CharsetTable::Ascii);
         if (!text)
             return Fail(io, text.message());
-        request.text = std::move(*text);
+        chars = std::move(*text);
     }
 
     FontRasterizer rasterizer;
-    auto table = std::make_unique<GlyphTable>();
-    if (!PrepareRender(p.render, *table, rasterizer, io))
+    const std::unique_ptr<Session> session = SessionFor(p);
+    if (!CheckFace(*session, rasterizer, io))
         return kExitFailure;
-
-    request.order = {p.filter, p.sort};
-    request.binary = p.binary;
-    request.index = !p.index.empty();
-    request.options = p.format;
-    request.header.faceName = p.render.font.faceName;
-    request.header.italic = p.render.font.italic != 0;
-    request.header.bold = p.render.font.bold();
-    request.header.underline = p.render.font.underline != 0;
-
-    const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
+    const LibraryRequest request =
+        session->LibraryRequestFor(std::move(chars), {p.filter, p.sort}, p.binary, !p.index.empty());
     LibraryHooks hooks;
-    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
-        return RenderGlyphs(t, chunk, p.render.font, p.render.margins, lock, rasterizer);
-    };
-    const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, *table, hooks);
+    hooks.render = [&](std::string_view chunk, GlyphTable&) { return session->Render(chunk, rasterizer); };
+    const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, session->table, hooks);
     if (!outcome.ok())
         return Fail(io, outcome.status.message());
     return kExitOk;

@@ -349,7 +349,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
             parsed.render.fontGiven = true;
             break;
         }
-        case kOptWidth: parsed.render.font.width = number(0) / 2; break;
+        case kOptWidth: parsed.render.boxWidth = number(0); break;
         case kOptHeight: parsed.render.font.height = number(0); break;
         case kOptBold: parsed.render.font.weight = 700; break;
         case kOptItalic: parsed.render.font.italic = 1; break;
@@ -427,8 +427,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
     // are the user's own.
     if (preset)
         f.affixes = PresetAffixes(*preset, f.hexdecdot);
-    else if (!settings.userdefine && (settings.formatIndex == 0 || settings.formatIndex == 1))
-        f.affixes = PresetAffixes(static_cast<Preset>(settings.formatIndex), f.hexdecdot);
+    else
+        f.affixes = settings.AffixesInBase(f.hexdecdot);
     for (const auto& [key, v] : affixes) {
         switch (key) {
         case kOptParaprefix: f.affixes.paraprefix = v; break;

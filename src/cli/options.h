@@ -25,7 +25,8 @@ struct Io {
 
 // How the characters are drawn (RENDER options). Texts already GBK.
 struct RenderChoice {
-    FontSpec font;
+    FontSpec font;     // its width is set from boxWidth by the session
+    int boxWidth = 16; // --width: the 字宽 box
     GlyphMargins margins;
     std::optional<LockedSize> lock;
     int xOffset = 0;

@@ -4,11 +4,6 @@
 #include <ostream>
 
 #include "cli/commands.h"
-#include "encode/layout.h"
-#include "base/save.h"
-#include "base/gbk.h"
-#include "render/glyph_table.h"
-#include "view/bmp.h"
 
 namespace zorvane::cli {
 
@@ -19,26 +14,11 @@ int PictureCommand(Parsed& p, Io io)
 
     // The picture's name is its glyph's text in the comments and the index,
     // so it has to be writable in GBK.
-    const std::string& path = p.positional[0];
-    auto name = Utf8ToGbk(path);
-    if (!name)
-        return Fail(io, path + ": the file name cannot be written in GBK: " + name.message());
-
-    Result<Picture> picture = ReadBmpFile(path);
-    if (!picture)
-        return Fail(io, picture.message());
-
-    auto table = std::make_unique<GlyphTable>();
-    table->texts.push_back(std::move(*name));
-    table->cells[0].glyph = std::move(picture->pixels);
-
-    HeaderInfo header;
-    header.graphicsMode = true;
-    const std::string data = EncodeGlyphsText(*table, p.format, header);
-    std::string index;
-    if (!p.index.empty())
-        index = JoinLinesCrLf(BuildIndexLines(table->texts, p.format.indexcount));
-    return Emit(p, data, p.index.empty() ? nullptr : &index, io);
+    const std::unique_ptr<Session> session = SessionFor(p);
+    if (Status s = session->OpenPicture(p.positional[0]); !s)
+        return Fail(io, s.message());
+    const std::string index = p.index.empty() ? std::string() : session->IndexText();
+    return Emit(p, session->EncodeText(), p.index.empty() ? nullptr : &index, io);
 }
 
 }  // namespace zorvane::cli

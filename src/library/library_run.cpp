@@ -1,9 +1,7 @@
 #include "library/library_run.h"
 
 #include <climits>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "base/save.h"
 #include "library/library_encode.h"
@@ -23,19 +21,6 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
     const double want = perChar * static_cast<double>(total) * 1.02 + 64;
     if (want < static_cast<double>(out.max_size()))
         out.reserve(static_cast<std::size_t>(want));
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    const fs::path ca = fs::weakly_canonical(a, ec);
-    if (ec)
-        return a == b;
-    const fs::path cb = fs::weakly_canonical(b, ec);
-    return ec ? a == b : ca == cb;
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
     return o;
 }
 
+Affixes OptionSettings::AffixesInBase(int base) const
+{
+    return userdefine ? affixes : PresetAffixes(static_cast<Preset>(formatIndex), base);
+}
+
 OptionSettings LoadOptionSettings(const std::string& iniPath)
 {
     const SettingsStore ini(iniPath);
@@ -113,7 +118,7 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
             s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
     } else {
         s.formatIndex = Item(i("输出格式", s.formatIndex), 2, s.formatIndex);
-        s.affixes = PresetAffixes(static_cast<Preset>(s.formatIndex), s.hexdecdot);
+        s.affixes = s.AffixesInBase(s.hexdecdot);
     }
     return s;
 }
