@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include "app/Work1.h"
+#include "bench_app.h"
 #include "view/LcdPanel.h"
 #endif
 
@@ -81,16 +82,7 @@ BENCHMARK(BM_PaintScrollStrip);
 
 #ifdef ZORVANE_BENCH_GUI
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "zorvane_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp(); }
 
 // The widget's paint of one viewport, through the toolkit.
 void BM_WidgetPaintViewport(benchmark::State& state)

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    for (auto table : {zorvane::CharsetTable::Gb2312, zorvane::CharsetTable::Ascii}) {
+    for (const zorvane::CharsetTable table : zorvane::kAllTables) {
         const auto bytes = zorvane::BuildTableFile(table);
         const std::string path = (folder / zorvane::TableFileName(table)).string();
         if (!bytes) {

@@ -368,13 +368,15 @@ void TForm1::Button2Click()
         const QSignalBlocker blocker(Edit1);
         Edit1->addItem(Edit1->currentText());
     }
-    Memo1->clear();
-    if (glyphOptions.changeorder < 0 || glyphOptions.changeorder > 3)
+    if (glyphOptions.changeorder < 0 || glyphOptions.changeorder > 3) {
+        Memo1->clear();
         return;
+    }
     // Every line keeps its line break, as a saved file has it; the empty
     // line after the last break is not a line of its own.
     std::string text = session.EncodeText();
     std::erase(text, '\r');
+    // setPlainText replaces the old text itself: no clear() before it.
     Memo1->setPlainText(FromGbk(text));
 }
 

@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace zorvane {
 namespace {
@@ -94,6 +97,82 @@ Result<std::string> Utf8ToGbk(std::string_view utf8)
     return out;
 }
 
+namespace {
+
+// A pair iconv reads exactly as the program's rule splits it: a lead byte
+// 0x81..0xFE and a trail byte 0x40..0xFE other than 0x7F. Other characters
+// with a high lead byte (0x80, 0xFF, a bad trail, a lone lead) iconv would
+// read with another length, so they go one by one.
+bool RegularPair(unsigned char lead, unsigned char trail)
+{
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// End of the ASCII stretch from at, eight bytes at a time.
+std::size_t AsciiEnd(std::string_view s, std::size_t at)
+{
+    while (at + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + at, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        at += 8;
+    }
+    while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+void AppendOneChar(Converter& conv, std::string_view ch, std::string& out)
+{
+    char buf[16];
+    char* in = const_cast<char*>(ch.data());
+    std::size_t inLeft = ch.size();
+    char* dst = buf;
+    std::size_t dstLeft = sizeof buf;
+    if (iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
+        inLeft != 0)
+        out += "\xEF\xBF\xBD";
+    else
+        out.append(buf, sizeof buf - dstLeft);
+}
+
+// Converts a stretch of regular pairs in one iconv call; an unassigned pair
+// stops it at its own lead byte and becomes U+FFFD.
+void AppendRegularRun(Converter& conv, std::string_view run, std::string& out)
+{
+    std::size_t used = out.size();
+    // Two GBK bytes are at most three UTF-8 bytes, and so is U+FFFD.
+    out.resize(used + run.size() / 2 * 3 + run.size() % 2 + 4);
+    char* in = const_cast<char*>(run.data());
+    std::size_t inLeft = run.size();
+    iconv_t cd = conv.get();
+    while (inLeft > 0) {
+        char* dst = out.data() + used;
+        std::size_t dstLeft = out.size() - used;
+        const std::size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        used = out.size() - dstLeft;
+        if (r != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {  // cannot happen, but stay correct
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // Every pair is read whole, so the stop is at a pair's lead byte.
+        const std::size_t n = std::min<std::size_t>(inLeft, 2);
+        out.resize(used);
+        AppendOneChar(conv, std::string_view(in, n), out);
+        in += n;
+        inLeft -= n;
+        used = out.size();
+        out.resize(used + inLeft / 2 * 3 + inLeft % 2 + 4);
+        cd = conv.get();
+    }
+    out.resize(used);
+}
+
+}  // namespace
+
 std::string GbkToUtf8(std::string_view gbk)
 {
     thread_local Converter conv("UTF-8", "CP936");
@@ -101,18 +180,26 @@ std::string GbkToUtf8(std::string_view gbk)
     if (!conv.valid())
         return out;
     out.reserve(gbk.size() * 3 / 2 + 4);
-    char buf[16];
-    ForEachGbkChar(gbk, [&](std::size_t at, std::size_t n) {
-        char* in = const_cast<char*>(gbk.data() + at);
-        std::size_t inLeft = n;
-        char* dst = buf;
-        std::size_t dstLeft = sizeof buf;
-        if (iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
-            inLeft != 0)
-            out += "\xEF\xBF\xBD";
-        else
-            out.append(buf, sizeof buf - dstLeft);
-    });
+    // ASCII is the same in both and is copied; iconv is called once per
+    // stretch of double-byte characters, not per character.
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
+    std::size_t at = 0;
+    while (at < gbk.size()) {
+        const std::size_t ascii = AsciiEnd(gbk, at);
+        out.append(gbk.data() + at, ascii - at);
+        at = ascii;
+        std::size_t pairs = at;
+        while (pairs + 1 < gbk.size() && RegularPair(byte(pairs), byte(pairs + 1)))
+            pairs += 2;
+        if (pairs > at) {
+            AppendRegularRun(conv, gbk.substr(at, pairs - at), out);
+            at = pairs;
+        } else if (at < gbk.size()) {
+            const std::size_t n = at + 1 < gbk.size() ? 2 : 1;
+            AppendOneChar(conv, gbk.substr(at, n), out);
+            at += n;
+        }
+    }
     return out;
 }
 

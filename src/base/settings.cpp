@@ -32,14 +32,26 @@ std::string ConfigHome()
 
 }  // namespace
 
+bool IsProgramFolder(const std::string& folder)
+{
+    const std::filesystem::path f = std::filesystem::path(folder).lexically_normal();
+    for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
+                               "/usr/local/sbin", "/usr/local/games", ZORVANE_BINDIR})
+        if (f == std::filesystem::path(system) || f == std::filesystem::path(system) / "")
+            return true;
+    return false;
+}
+
 std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
                             const std::string& configHome)
 {
     const std::string beside = ChangeExtension(executablePath, ".INI");
     const std::filesystem::path p(beside);
     std::error_code ec;
-    const bool usable = std::filesystem::exists(p, ec) ? writable(beside)
-                                                       : writable(p.parent_path().empty() ? "." : p.parent_path().string());
+    // Root can write to /usr/bin, but a packaged program must not leave files there.
+    const bool usable = !IsProgramFolder(p.parent_path().string()) &&
+                        (std::filesystem::exists(p, ec) ? writable(beside)
+                                                        : writable(p.parent_path().empty() ? "." : p.parent_path().string()));
     if (usable || configHome.empty())
         return beside;
     return (std::filesystem::path(configHome) / "zorvane" / p.filename()).string();
@@ -59,7 +71,10 @@ SettingsStore::SettingsStore(std::string path) : impl_(std::make_unique<Impl>())
 {
     impl_->path = std::move(path);
     impl_->ini.SetSpaces(false);  // key=value, as the classic profile API writes
-    impl_->ini.SetQuotes(true);   // keeps the blank of "DB " across a restart
+    // Quotes are ours to add and remove (GetString, SetString). Left to the
+    // store, every pass over another section would strip one more pair from
+    // the values it merely carries along, so "\"hello\"" became hello.
+    impl_->ini.SetQuotes(false);
     std::ifstream in(impl_->path, std::ios::binary);
     if (!in)
         return;
@@ -96,7 +111,13 @@ std::string SettingsStore::GetString(const char* section, const char* key,
                                      const std::string& def) const
 {
     const char* v = impl_->ini.GetValue(G(section).c_str(), G(key).c_str(), nullptr);
-    return v ? std::string(v) : def;
+    if (!v)
+        return def;
+    // One enclosing pair of quotes is the file's, as the profile API reads it.
+    std::string value(v);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 void SettingsStore::SetInt(const char* section, const char* key, long value)
@@ -113,7 +134,8 @@ void SettingsStore::SetBool(const char* section, const char* key, bool value)
 void SettingsStore::SetString(const char* section, const char* key, const std::string& value)
 {
     // Quote values that the reader would otherwise trim or unquote, so every
-    // affix reads back exactly as it was written.
+    // affix reads back exactly as it was written. The stored text then has
+    // no blank at either end, so other passes carry it along unchanged.
     const auto space = [](char c) { return c == ' ' || c == '\t'; };
     const bool quote = !value.empty() &&
                        (space(value.front()) || space(value.back()) ||

@@ -11,10 +11,14 @@
 namespace zorvane {
 
 // The executable's path with its extension replaced by ".INI". When the
-// program is installed where its user cannot write (a system folder), the
-// file lives in the user's config folder instead ($XDG_CONFIG_HOME or
-// ~/.config, under "zorvane"), so the settings are kept all the same.
+// program is installed (a system program folder, see below) or where its
+// user cannot write, the file lives in the user's config folder instead
+// ($XDG_CONFIG_HOME or ~/.config, under "zorvane"), so the settings are kept
+// all the same and nothing is written among the system's programs.
 std::string SettingsPathFor(const std::string& executablePath);
+// True for the folders programs are installed to (/usr/bin, /usr/local/bin,
+// ... and the bin folder of this build's install prefix).
+bool IsProgramFolder(const std::string& folder);
 // The rule above with its inputs given, for tests.
 std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
                             const std::string& configHome);

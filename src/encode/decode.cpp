@@ -147,10 +147,10 @@ bool ParseDataLine(std::string_view s, const GlyphDataOptions& o, DataLine& line
     }
 }
 
-// "/* (W X H" at the start of a header line.
-bool ParseHeader(std::string_view s, int& w, int& h)
+// "/* (W X H" at the start of a header line, after the preset's prefix.
+bool ParseHeader(std::string_view s, std::string_view prefix, int& w, int& h)
 {
-    if (!Eat(s, "/* ("))
+    if (!Eat(s, prefix) || !Eat(s, "/* ("))
         return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), w);
     if (r.ec != std::errc())
@@ -199,7 +199,7 @@ Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
             line.pop_back();
         int w = 0;
         int h = 0;
-        if (ParseHeader(line, w, h)) {
+        if (ParseHeader(line, options.frame.headerprefix, w, h)) {
             if (anyPending)
                 return Status::Fail("line " + std::to_string(i + 1) +
                                     ": a header line inside a glyph's data lines");
@@ -311,11 +311,92 @@ Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
     return glyphs;
 }
 
+namespace {
+
+// The entries " X(k)" of a slot library's index file: record k holds X.
+Status ParseSlotIndex(std::string_view file, std::vector<std::pair<std::string, std::size_t>>& entries)
+{
+    std::string text;
+    for (char c : file)
+        if (c != '\r' && c != '\n')
+            text += c;
+    std::string_view s = text;
+    while (!s.empty()) {
+        const std::size_t at = text.size() - s.size();
+        const auto fail = [&] {
+            return Status::Fail("the index file cannot be read at byte " + std::to_string(at) +
+                                ": an entry is a blank, a character, then (number)");
+        };
+        if (s.size() < 5 || s[0] != ' ')
+            return fail();
+        const std::size_t len = static_cast<unsigned char>(s[1]) >= 0x80 ? 2 : 1;
+        if (s.size() < 2 + len || s[1 + len] != '(')
+            return fail();
+        std::string ch(s.substr(1, len));
+        s.remove_prefix(2 + len);
+        std::size_t k = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), k);
+        if (r.ec != std::errc() || r.ptr == s.data() || r.ptr == s.data() + s.size() || *r.ptr != ')')
+            return fail();
+        s.remove_prefix(static_cast<std::size_t>(r.ptr - s.data()) + 1);
+        entries.emplace_back(std::move(ch), k);
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Result<std::vector<DecodedGlyph>> DecodeSlotLibrary(std::string_view data,
+                                                    const std::string* indexFile,
+                                                    const ScanOptions& scan,
+                                                    const DecodeSizes& sizes)
+{
+    if (Status s = CheckScanMode(scan.changeorder); !s)
+        return s;
+    if (data.size() < 2 || data.substr(data.size() - 2) != "\r\n")
+        return Status::Fail("a binary library ends with CR LF, this data does not");
+    data.remove_suffix(2);
+    std::vector<std::pair<std::string, std::size_t>> entries;
+    if (indexFile)
+        if (Status s = ParseSlotIndex(*indexFile, entries); !s)
+            return s;
+    const auto [w, h] = sizes.For(entries.empty() ? 2 : entries.front().first.size());
+    const std::size_t r = ScanByteCount(w, h, scan.changeorder);
+    if (r == 0)
+        return Status::Fail("the record size is 0 bytes");
+    if (data.size() % r != 0)
+        return Status::Fail(std::to_string(data.size()) + " bytes are not a whole number of " +
+                            std::to_string(w) + " X " + std::to_string(h) + " records (" +
+                            std::to_string(r) + " bytes each)");
+    std::vector<DecodedGlyph> glyphs(data.size() / r);
+    for (DecodedGlyph& g : glyphs)
+        g.blankSlot = indexFile != nullptr;
+    for (const auto& [ch, k] : entries) {
+        if (k >= glyphs.size())
+            return Status::Fail("the index names record " + std::to_string(k) + " of " +
+                                std::to_string(glyphs.size()));
+        if (ch.size() != entries.front().first.size())
+            return Status::Fail("the index mixes single-byte and double-byte characters; a slot "
+                                "library has one record size");
+        glyphs[k].text = ch;
+        glyphs[k].blankSlot = false;
+    }
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        DecodedGlyph& g = glyphs[k];
+        g.number = static_cast<long>(k);
+        g.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(k * r),
+                       data.begin() + static_cast<std::ptrdiff_t>((k + 1) * r));
+        g.glyph = UnscanGlyph(g.bytes.data(), r, w, h, scan);
+    }
+    return glyphs;
+}
+
 std::string GlyphArt(const std::vector<DecodedGlyph>& glyphs)
 {
     std::string out;
     for (const DecodedGlyph& g : glyphs) {
-        out += "= " + GbkToUtf8(g.text) + " (" + std::to_string(g.number) + ") " +
+        out += "= " + (g.blankSlot ? std::string("(blank slot)") : GbkToUtf8(g.text)) + " (" +
+               std::to_string(g.number) + ") " +
                std::to_string(g.glyph.width()) + "x" + std::to_string(g.glyph.height()) + "\n";
         for (int y = 0; y < g.glyph.height(); ++y) {
             for (int x = 0; x < g.glyph.width(); ++x)

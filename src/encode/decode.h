@@ -20,6 +20,7 @@ struct DecodedGlyph {
     long number = -1;    // the number in the comment, -1 when there is none
     std::vector<std::uint8_t> bytes;
     Bitmap glyph;
+    bool blankSlot = false;  // a slot library's record of a code without a character
 };
 
 // Sizes to assume where the text carries no header line: a double-byte
@@ -52,7 +53,19 @@ Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
                                                       const ScanOptions& scan,
                                                       const DecodeSizes& sizes);
 
-// The glyphs as text art: a line "= X (n) WxH" (UTF-8), then rows of # and .
+// Splits a slot library (one record per code slot, then CR LF). indexFile,
+// when given, is its index file: entries " X(k)" naming record k; the
+// records it does not name are blank slots. Every record has the size of
+// the index's characters (a double-byte glyph when there is no index).
+// Fails for a scan mode outside 0..3, an index that cannot be read, and
+// data that is not a whole number of records.
+Result<std::vector<DecodedGlyph>> DecodeSlotLibrary(std::string_view data,
+                                                    const std::string* indexFile,
+                                                    const ScanOptions& scan,
+                                                    const DecodeSizes& sizes);
+
+// The glyphs as text art: a line "= X (n) WxH" (UTF-8; "= (blank slot) (n)
+// WxH" for a slot without a character), then rows of # and .
 std::string GlyphArt(const std::vector<DecodedGlyph>& glyphs);
 
 }  // namespace zorvane

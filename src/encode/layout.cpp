@@ -2,22 +2,33 @@
 
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "base/gbk.h"
 
 namespace zorvane {
 
-std::vector<std::string> BuildIndexLines(const std::vector<std::string>& texts, int indexcount)
+namespace {
+
+// Entries one after the other, n a line, then the line of the rest.
+template <class Entry>
+std::vector<std::string> IndexLines(const std::vector<Entry>& entries, int indexcount)
 {
     const std::size_t n = static_cast<std::size_t>(SaneCount(indexcount));
     std::vector<std::string> lines;
-    lines.reserve(texts.size() / n + 1);
+    lines.reserve(entries.size() / n + 1);
     std::string line;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
         line += ' ';
-        line += texts[k];
-        line += '(';
-        line += std::to_string(k);
+        if constexpr (std::is_same_v<Entry, NumberedText>) {
+            line += entries[k].text;
+            line += '(';
+            line += std::to_string(entries[k].number);
+        } else {
+            line += entries[k];
+            line += '(';
+            line += std::to_string(k);
+        }
         line += ')';
         if ((k + 1) % n == 0) {
             lines.push_back(std::move(line));
@@ -27,6 +38,29 @@ std::vector<std::string> BuildIndexLines(const std::vector<std::string>& texts, 
     // The remainder line is written even when nothing remains.
     lines.push_back(std::move(line));
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> BuildIndexLines(const std::vector<std::string>& texts, int indexcount)
+{
+    return IndexLines(texts, indexcount);
+}
+
+std::vector<std::string> BuildNumberedIndexLines(const std::vector<NumberedText>& entries,
+                                                 int indexcount)
+{
+    return IndexLines(entries, indexcount);
+}
+
+std::string ParagraphOpening(const GlyphDataOptions& options)
+{
+    return options.frame.prologue + options.affixes.paraprefix + "\r\n";
+}
+
+std::string ParagraphClosing(const GlyphDataOptions& options)
+{
+    return options.affixes.parapostfix + "\r\n";
 }
 
 void AppendValue(std::string& out, unsigned value, int hexdecdot)
@@ -44,14 +78,19 @@ void AppendValue(std::string& out, unsigned value, int hexdecdot)
 
 namespace {
 
-std::string HeaderLine(int width, int height, int changeorder, const HeaderInfo& header)
+std::string HeaderLine(int width, int height, int changeorder, const HeaderInfo& header,
+                       const PresetFrame& frame)
 {
     static const std::string kItalic = Gbk(", 倾斜");
     static const std::string kBold = Gbk(", 加粗");
     static const std::string kUnderline = Gbk(",下划线");
-    std::string line = "/* (" + std::to_string(width) + " X " + std::to_string(height);
+    std::string line = frame.headerprefix + "/* (" + std::to_string(width) + " X " +
+                       std::to_string(height);
     if (!header.graphicsMode) {
-        line += " , " + header.faceName;
+        // The header is a /* */ comment in every preset.
+        line += " , " + (frame.guard == CommentGuard::None
+                             ? header.faceName
+                             : GuardCommentText(header.faceName, CommentGuard::Block));
         if (header.italic)
             line += kItalic;
         if (header.bold)
@@ -91,8 +130,8 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
 {
     const Affixes& a = options.affixes;
     const std::size_t perLine = static_cast<std::size_t>(SaneCount(options.digicount));
-    const std::string comment =
-        a.statprefix + charText + a.statpostfix + std::to_string(index) + a.postfix;
+    const std::string comment = a.statprefix + GuardCommentText(charText, options.frame.guard) +
+                                a.statpostfix + std::to_string(index) + a.postfix;
     const std::size_t lines = (count + perLine - 1) / perLine;
     const std::size_t maxToken = tokens.maxLength;
 
@@ -137,7 +176,7 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     }
     out.resize(at);
     if (!options.simpformat) {
-        out += HeaderLine(width, height, options.changeorder, header);
+        out += HeaderLine(width, height, options.changeorder, header, options.frame);
         out += "\r\n";
     }
     if (!options.shortformat)
@@ -159,12 +198,22 @@ std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& op
     const ValueTokens tokens(options);
     std::string out;
     out.reserve(bytesTotal * (tokens.text.size() / 256 + 1) + 64 * static_cast<std::size_t>(n) + 256);
-    for (const std::string& line : BuildIndexLines(table.texts, options.indexcount)) {
+    const Affixes& a = options.affixes;
+    std::vector<std::string> indexTexts;
+    if (options.frame.guard != CommentGuard::None) {
+        indexTexts.reserve(table.texts.size());
+        for (const std::string& t : table.texts)
+            indexTexts.push_back(GuardCommentText(t, options.frame.guard));
+    }
+    const std::vector<std::string>& texts =
+        options.frame.guard == CommentGuard::None ? table.texts : indexTexts;
+    for (const std::string& line : BuildIndexLines(texts, options.indexcount)) {
+        out += a.indexprefix;
         out += line;
+        out += a.indexpostfix;
         out += "\r\n";
     }
-    out += options.affixes.paraprefix;
-    out += "\r\n";
+    out += ParagraphOpening(options);
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < n; ++i) {
         const Bitmap& glyph = table.cells[static_cast<std::size_t>(i)].glyph;
@@ -173,8 +222,7 @@ std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& op
         AppendGlyphBlockText(out, table.texts[static_cast<std::size_t>(i)], i, bytes.data(),
                              bytes.size(), glyph.width(), glyph.height(), options, header, tokens);
     }
-    out += options.affixes.parapostfix;
-    out += "\r\n";
+    out += ParagraphClosing(options);
     return out;
 }
 

@@ -26,6 +26,21 @@ struct HeaderInfo {
 // (empty when nothing remains, also for no characters).
 std::vector<std::string> BuildIndexLines(const std::vector<std::string>& texts, int indexcount);
 
+// The same for records numbered by their place rather than by their turn: a
+// slot library lists the records that hold a character, each with its
+// record number.
+struct NumberedText {
+    std::string text;
+    std::size_t number;
+};
+std::vector<std::string> BuildNumberedIndexLines(const std::vector<NumberedText>& entries,
+                                                 int indexcount);
+
+// What stands before the glyph blocks: the preset's prologue and the
+// paragraph prefix line; and after them: the paragraph suffix line.
+std::string ParagraphOpening(const GlyphDataOptions& options);
+std::string ParagraphClosing(const GlyphDataOptions& options);
+
 // Value text of one byte: two upper-case hex digits or plain decimal.
 void AppendValue(std::string& out, unsigned value, int hexdecdot);
 

@@ -18,9 +18,40 @@ namespace zorvane {
 
 namespace fs = std::filesystem;
 
-const char* TableFileName(CharsetTable table)
+namespace {
+
+struct TableInfo {
+    CharsetTable table;
+    const char* file;
+    const char* key;
+};
+constexpr TableInfo kTables[] = {
+    {CharsetTable::Gb2312, "GB2312.ZRV", "gb2312"},
+    {CharsetTable::Ascii, "ASC.ZRV", "ascii"},
+    {CharsetTable::Gb2312All, "GB2312ALL.ZRV", "gb2312-all"},
+    {CharsetTable::Gbk, "GBK.ZRV", "gbk"},
+};
+
+const TableInfo& Info(CharsetTable table)
 {
-    return table == CharsetTable::Gb2312 ? "GB2312.ZRV" : "ASC.ZRV";
+    for (const TableInfo& t : kTables)
+        if (t.table == table)
+            return t;
+    return kTables[0];
+}
+
+}  // namespace
+
+const char* TableFileName(CharsetTable table) { return Info(table).file; }
+
+const char* TableKey(CharsetTable table) { return Info(table).key; }
+
+std::optional<CharsetTable> TableFromKey(std::string_view key)
+{
+    for (const TableInfo& t : kTables)
+        if (key == t.key)
+            return t.table;
+    return std::nullopt;
 }
 
 namespace {
@@ -28,9 +59,10 @@ namespace {
 constexpr int kFirstHanziRow = 16;
 constexpr int kLastHanziRow = 87;
 constexpr std::size_t kGb2312HanziCount = 6763;
+constexpr std::size_t kGb2312Count = 7445;  // 682 symbols and the hanzi
 
-// Code point of one EUC-CN (GB2312) character, or -1 when it has none.
-long DecodeGb2312(iconv_t cd, const char bytes[2])
+// Code point of one double-byte character, or -1 when the converter has none.
+long DecodeDoubleByte(iconv_t cd, const char bytes[2])
 {
     char in[2] = {bytes[0], bytes[1]};
     char out[8];
@@ -67,7 +99,7 @@ Result<std::string> BuildGb2312()
     for (int row = kFirstHanziRow; row <= kLastHanziRow && status; ++row) {
         for (int col = 1; col <= 94; ++col) {
             const char code[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + col)};
-            const long cp = DecodeGb2312(cd, code);
+            const long cp = DecodeDoubleByte(cd, code);
             if (cp < 0 || !u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_UNIFIED_IDEOGRAPH))
                 continue;
             if (GbkToUtf8(std::string_view(code, 2)) != Utf8Of(cp)) {
@@ -86,6 +118,72 @@ Result<std::string> BuildGb2312()
     if (count != kGb2312HanziCount)
         return Status::Fail("the GB2312 converter gives " + std::to_string(count) +
                             " hanzi instead of " + std::to_string(kGb2312HanziCount));
+    return file;
+}
+
+// Every GB2312 character of rows 1 to 87. The hanzi are checked against
+// CP936 as above; of the symbols CP936 reads two differently (A1A4 as U+00B7,
+// A1AA as U+2014), which is how the program draws them, so they stay.
+Result<std::string> BuildGb2312All()
+{
+    iconv_t cd = iconv_open("UTF-32LE", "GB2312");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return Status::Fail("the system's iconv has no GB2312 converter");
+    std::string file;
+    std::size_t count = 0;
+    Status status;
+    for (int row = 1; row <= kLastHanziRow && status; ++row) {
+        for (int col = 1; col <= 94; ++col) {
+            const char code[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + col)};
+            const long cp = DecodeDoubleByte(cd, code);
+            if (cp < 0)
+                continue;
+            const std::string utf8 = GbkToUtf8(std::string_view(code, 2));
+            const bool hanzi = u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_UNIFIED_IDEOGRAPH);
+            if (utf8 == "\xEF\xBF\xBD" || (hanzi && utf8 != Utf8Of(cp))) {
+                status = Status::Fail("CP936 and GB2312 disagree on the code " +
+                                      std::to_string(row) + "-" + std::to_string(col));
+                break;
+            }
+            file.append(code, 2);
+            ++count;
+        }
+        file += "\r\n";
+    }
+    iconv_close(cd);
+    if (!status)
+        return status;
+    if (count != kGb2312Count)
+        return Status::Fail("the GB2312 converter gives " + std::to_string(count) +
+                            " characters instead of " + std::to_string(kGb2312Count));
+    return file;
+}
+
+// Every double-byte code CP936 decodes, one line per lead byte.
+Result<std::string> BuildGbk()
+{
+    iconv_t cd = iconv_open("UTF-32LE", "CP936");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return Status::Fail("the system's iconv has no CP936 converter");
+    const SlotLayout layout = TableSlotLayout(CharsetTable::Gbk);
+    std::string file;
+    std::size_t count = 0;
+    for (unsigned lead = layout.firstLead; lead <= layout.lastLead; ++lead) {
+        for (const auto& [lo, hi] : layout.trails)
+            for (unsigned trail = lo; trail <= hi; ++trail) {
+                const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                if (DecodeDoubleByte(cd, code) >= 0) {
+                    file.append(code, 2);
+                    ++count;
+                }
+            }
+        file += "\r\n";
+    }
+    iconv_close(cd);
+    // GB2312's characters at the least; a converter with fewer is not CP936.
+    if (count < kGb2312Count)
+        return Status::Fail("the CP936 converter decodes only " + std::to_string(count) +
+                            " double-byte codes");
     return file;
 }
 
@@ -113,7 +211,76 @@ bool Readable(const fs::path& p)
 
 Result<std::string> BuildTableFile(CharsetTable table)
 {
-    return table == CharsetTable::Gb2312 ? BuildGb2312() : BuildAscii();
+    switch (table) {
+    case CharsetTable::Gb2312: return BuildGb2312();
+    case CharsetTable::Ascii: return BuildAscii();
+    case CharsetTable::Gb2312All: return BuildGb2312All();
+    case CharsetTable::Gbk: return BuildGbk();
+    }
+    return Status::Fail("unknown character-set table");
+}
+
+std::size_t SlotLayout::RowSize() const
+{
+    std::size_t n = 0;
+    for (const auto& [lo, hi] : trails)
+        n += hi - lo + 1;
+    return n;
+}
+
+std::size_t SlotLayout::Count() const
+{
+    const std::size_t rows = firstLead == 0 ? 1 : lastLead - firstLead + 1;
+    return rows * RowSize();
+}
+
+std::optional<std::size_t> SlotLayout::SlotOf(std::string_view code) const
+{
+    const bool single = firstLead == 0;
+    if (code.size() != (single ? 1u : 2u))
+        return std::nullopt;
+    std::size_t row = 0;
+    if (!single) {
+        const auto lead = static_cast<unsigned char>(code[0]);
+        if (lead < firstLead || lead > lastLead)
+            return std::nullopt;
+        row = lead - firstLead;
+    }
+    const auto trail = static_cast<unsigned char>(code.back());
+    std::size_t col = 0;
+    for (const auto& [lo, hi] : trails) {
+        if (trail >= lo && trail <= hi)
+            return row * RowSize() + col + (trail - lo);
+        col += hi - lo + 1;
+    }
+    return std::nullopt;
+}
+
+SlotLayout TableSlotLayout(CharsetTable table)
+{
+    switch (table) {
+    case CharsetTable::Gb2312: return {0xB0, 0xF7, {{0xA1, 0xFE}}};
+    case CharsetTable::Gb2312All: return {0xA1, 0xF7, {{0xA1, 0xFE}}};
+    case CharsetTable::Gbk: return {0x81, 0xFE, {{0x40, 0x7E}, {0x80, 0xFE}}};
+    case CharsetTable::Ascii: break;
+    }
+    return {0, 0, {{0x20, 0x7E}}};
+}
+
+Result<std::vector<std::string>> PlaceInSlots(CharsetTable table, std::string_view tableText)
+{
+    const SlotLayout layout = TableSlotLayout(table);
+    std::vector<std::string> slots(layout.Count());
+    for (const std::string& c : SplitGbk(tableText)) {
+        const std::optional<std::size_t> slot = layout.SlotOf(c);
+        if (!slot)
+            return Status::Fail("the character \"" + GbkToUtf8(c) + "\" has no slot in the " +
+                                TableKey(table) + " layout");
+        if (!slots[*slot].empty())
+            return Status::Fail("the character \"" + GbkToUtf8(c) + "\" comes twice in the table");
+        slots[*slot] = c;
+    }
+    return slots;
 }
 
 std::vector<fs::path> TableSearchFolders()

@@ -59,6 +59,15 @@ std::string LibraryIndexFile(const std::vector<std::string>& chars, bool binary,
     return line;
 }
 
+std::string SlotIndexFile(const std::vector<std::string>& codeSlots, int indexcount)
+{
+    std::vector<NumberedText> entries;
+    for (std::size_t k = 0; k < codeSlots.size(); ++k)
+        if (!codeSlots[k].empty())
+            entries.push_back({codeSlots[k], k});
+    return JoinLinesCrLf(BuildNumberedIndexLines(entries, indexcount));
+}
+
 GlyphFileNames LibraryFileNames(std::string_view name, LibraryFilter filter, bool binary)
 {
     GlyphFileNames names;

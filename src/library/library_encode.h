@@ -40,6 +40,11 @@ void EncodeLibraryBatch(const GlyphTable& table, const GlyphDataOptions& options
 // Lines end with CR LF.
 std::string LibraryIndexFile(const std::vector<std::string>& chars, bool binary, int indexcount);
 
+// The index file of a slot library: the index lines of the records that
+// hold a character, each numbered with its record (its slot), indexcount
+// entries a line. Codes without a character are left out.
+std::string SlotIndexFile(const std::vector<std::string>& codeSlots, int indexcount);
+
 // Which entry of the save dialog's filter list was chosen.
 enum class LibraryFilter {
     First = 1,     // "字库文件(*.fon)" or "文本文件(*.TXT)": the extension is set

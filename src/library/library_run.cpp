@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/save.h"
+#include "encode/scan.h"
 #include "library/library_encode.h"
 
 namespace zorvane {
@@ -23,6 +24,33 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
         out.reserve(static_cast<std::size_t>(want));
 }
 
+// The records of the characters in slot order, a blank record in every
+// slot without a character.
+Status PlaceRecords(const std::vector<std::string>& slots, const std::string (&blank)[3],
+                    const bool (&known)[3], std::string& records)
+{
+    std::string placed;
+    std::size_t at = 0;
+    for (const std::string& c : slots) {
+        const std::size_t len = std::min<std::size_t>(c.empty() ? 2 : c.size(), 2);
+        if (!known[len])
+            return Status::Fail("no character of the table was drawn, so the size of a blank "
+                                "record is not known");
+        if (placed.empty())
+            placed.reserve(slots.size() * blank[len].size());
+        if (c.empty()) {
+            placed += blank[len];
+        } else {
+            placed.append(records, at, blank[len].size());
+            at += blank[len].size();
+        }
+    }
+    if (at != records.size())
+        return Status::Fail("the records of the table do not have one size per kind of character");
+    records = std::move(placed);
+    return Status::Ok();
+}
+
 }  // namespace
 
 LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
@@ -34,7 +62,18 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
         outcome.status = Status::Fail("the library run has no renderer");
         return outcome;
     }
-    auto listed = LibraryCharacters(request.text, request.order);
+    if (request.codeSlots && !request.binary) {
+        outcome.status = Status::Fail("a slot library is binary");
+        return outcome;
+    }
+    Result<std::vector<std::string>> listed = std::vector<std::string>{};
+    if (request.codeSlots) {
+        for (const std::string& c : *request.codeSlots)
+            if (!c.empty())
+                listed->push_back(c);
+    } else {
+        listed = LibraryCharacters(request.text, request.order);
+    }
     if (!listed) {
         outcome.status = listed.status();
         return outcome;
@@ -66,6 +105,10 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     };
     if (cancelled(0))
         return outcome;
+    // A slot library's blank record, per character length: a blank glyph of
+    // the size the characters of that length are drawn in.
+    std::string blank[3];
+    bool blankKnown[3] = {false, false, false};
     std::string chunk;
     for (const BatchRange& batch : CutBatches(chars)) {
         chunk.clear();
@@ -83,6 +126,17 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                 " characters");
             return outcome;
         }
+        if (request.codeSlots)
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t len = std::min<std::size_t>(table.texts[i].size(), 2);
+                if (blankKnown[len])
+                    continue;
+                const Bitmap& g = table.cells[i].glyph;
+                const std::vector<std::uint8_t> bytes =
+                    ScanGlyph(Bitmap(g.width(), g.height()), request.options.scan());
+                blank[len].assign(bytes.begin(), bytes.end());
+                blankKnown[len] = true;
+            }
         EncodeLibraryBatch(table, request.options, request.header, request.binary, data);
         if (batch.begin == 0)
             ReserveForAll(out, batch.end, total);
@@ -90,11 +144,23 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
             return outcome;
     }
 
+    if (request.codeSlots) {
+        if (Status s = PlaceRecords(*request.codeSlots, blank, blankKnown, data.binary); !s) {
+            outcome.status = s;
+            return outcome;
+        }
+    }
+    const GlyphDataOptions& o = request.options;
+    if (!request.binary && o.frame.frameLibrary) {
+        out.insert(0, ParagraphOpening(o));
+        out += ParagraphClosing(o);
+    }
     files.data = std::move(out);
     if (request.binary)
         files.data += "\r\n";  // the data file is written as one line
     if (request.index)
-        files.index = LibraryIndexFile(chars, request.binary, request.options.indexcount);
+        files.index = request.codeSlots ? SlotIndexFile(*request.codeSlots, o.indexcount)
+                                    : LibraryIndexFile(chars, request.binary, o.indexcount);
     return outcome;
 }
 

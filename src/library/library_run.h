@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ struct LibraryRequest {
     bool index = false;        // also build the index file
     GlyphDataOptions options;  // as taken for the run
     HeaderInfo header;         // face and style marks of the text header line
+    // A slot library (binary only): one record per code slot in code order,
+    // each entry the character of its slot or empty for a code without one
+    // (PlaceInSlots). Its records are then found by arithmetic on the code;
+    // text and order are not used.
+    std::optional<std::vector<std::string>> codeSlots;
 };
 
 struct LibraryHooks {
@@ -52,7 +58,12 @@ struct LibraryFiles {
 };
 
 // Builds the library into files. Copies slot 0's offsets to every slot first
-// (they stay so). Does not call hooks.finish.
+// (they stay so). Does not call hooks.finish. A text library of a preset
+// that frames its data (as31, C99, sdas8051) starts with the prologue and
+// paragraph prefix line and ends with the paragraph suffix line, so it
+// assembles or compiles as written. A slot library's blank records are
+// those of a blank glyph of the rendered size; its index file lists the
+// records that hold a character, with their record numbers.
 LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                             const LibraryHooks& hooks, LibraryFiles& files);
 

@@ -18,7 +18,8 @@ const AffixKey kAffixKeys[] = {
     {"注释前缀", &Affixes::statprefix}, {"注释后缀", &Affixes::statpostfix},
     {"数据前缀", &Affixes::numprefix},  {"数据后缀", &Affixes::numpostfix},
     {"行前缀", &Affixes::lineprefix},   {"行后缀", &Affixes::linepostfix},
-    {"行尾缀", &Affixes::postfix},
+    {"行尾缀", &Affixes::postfix},     {"索引前缀", &Affixes::indexprefix},
+    {"索引后缀", &Affixes::indexpostfix},
 };
 
 // An item index the control cannot show falls back to the default item.
@@ -49,12 +50,17 @@ int CountFromText(std::string_view text)
     return SaneStoredCount(value);
 }
 
-Affixes FormatPresetAffixes(Preset preset)
+Affixes FormatPresetAffixes(Preset preset, std::string_view name)
 {
-    Affixes a = PresetAffixes(preset, 0);
+    Affixes a = PresetAffixes(preset, 0, name);
     if (preset == Preset::A51)
         a.numpostfix = "H ";
     return a;
+}
+
+Preset PresetOfItem(int formatIndex)
+{
+    return static_cast<Preset>(Item(formatIndex, kPresetCount, 0));
 }
 
 void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog)
@@ -66,6 +72,7 @@ void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog
     record.hexdecdot = dialog.hexdecdot;
     record.affixes = dialog.affixes;
     record.affixes.postfix = postfix;
+    record.frame = dialog.frame;
 }
 
 GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
@@ -76,6 +83,7 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
     o.changeorder = changeorder;
     o.hexdecdot = hexdecdot;
     o.affixes = affixes;
+    o.frame = userdefine ? CustomFrame() : PresetFrameOf(PresetOfItem(formatIndex), DataName(name, ""));
     o.digicount = SaneStoredCount(digicount);
     o.indexcount = SaneStoredCount(indexcount);
     o.simpformat = simpformat;
@@ -86,7 +94,7 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
 
 Affixes OptionSettings::AffixesInBase(int base) const
 {
-    return userdefine ? affixes : PresetAffixes(static_cast<Preset>(formatIndex), base);
+    return userdefine ? affixes : PresetAffixes(PresetOfItem(formatIndex), base, DataName(name, ""));
 }
 
 OptionSettings LoadOptionSettings(const std::string& iniPath)
@@ -110,6 +118,9 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
     s.darkcolor = static_cast<std::uint32_t>(i("液晶暗点", s.darkcolor)) & 0xFFFFFFu;
     s.lcdpixIndex = Item(i("像素大小", s.lcdpixIndex), kLcdpixItems, kDefaultLcdpixIndex);
     s.userdefine = ini.GetBool(kSection, "自定义格式", s.userdefine);
+    s.name = ini.GetString(kSection, "数组名", "");
+    if (!IsCIdentifier(s.name))
+        s.name.clear();
     if (s.userdefine) {
         // The defaults of the custom edits: note 注释后缀 defaults to a lone quote.
         Affixes def;
@@ -117,7 +128,7 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
         for (const AffixKey& k : kAffixKeys)
             s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
     } else {
-        s.formatIndex = Item(i("输出格式", s.formatIndex), 2, s.formatIndex);
+        s.formatIndex = Item(i("输出格式", s.formatIndex), kPresetCount, s.formatIndex);
         s.affixes = s.AffixesInBase(s.hexdecdot);
     }
     return s;
@@ -148,6 +159,7 @@ Status SaveOptionSettings(const std::string& iniPath, const OptionSettings& s)
     } else {
         i("输出格式", s.formatIndex);
     }
+    ini.SetString(kSection, "数组名", s.name);
     return ini.Save();
 }
 

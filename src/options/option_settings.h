@@ -28,7 +28,8 @@ struct OptionSettings {
     int lcdpixIndex = 5;                 // item of "3".."14"; 5 is 8 pixels
     bool userdefine = false;
     Affixes affixes;                     // read when userdefine, else the preset's
-    int formatIndex = 0;                 // 0 A51格式, 1 C51格式
+    int formatIndex = 0;                 // a Preset: 0 A51格式, 1 C51格式, 2 as31格式, ...
+    std::string name;                    // "数组名": the presets' array name; empty: the default
 
     // The record the encoder gets from a dialog in this state.
     GlyphDataOptions ToGlyphDataOptions() const;
@@ -38,15 +39,18 @@ struct OptionSettings {
 };
 
 // Reads the section; anything missing or unreadable takes its default. With
-// userdefine off the affixes are the preset of formatIndex in the number base.
+// userdefine off the affixes are the preset of formatIndex in the number base
+// (a name that is no C identifier reads as empty). The two index-line affixes
+// ("索引前缀", "索引后缀") are read with the other custom ones, empty by default.
 // Values the dialog cannot show are replaced: a radio item or format outside
 // its items and a "像素大小" outside 0..11 take the default, a count outside
 // 1..9999 is 16, colours keep their low 24 bits, and a position that does not
 // fit an int takes its default.
 OptionSettings LoadOptionSettings(const std::string& iniPath);
 
-// Writes the section in its fixed key order: the nine affixes when userdefine
-// is on, else "输出格式" (the affix keys then keep what was there).
+// Writes the section in its fixed key order: the eleven affixes when
+// userdefine is on, else "输出格式" (the affix keys then keep what was
+// there); then "数组名".
 Status SaveOptionSettings(const std::string& iniPath, const OptionSettings& settings);
 
 // Values or index entries per line. Anything outside 1..9999 means 16: the
@@ -64,12 +68,17 @@ inline constexpr int kDefaultLcdpixIndex = 5;
 inline int LcdpixFromIndex(int index) { return 3 + index; }
 
 // What picking a format in the dialog loads before the number base adjusts
-// it: the A51 data suffix is "H " (H and a blank) at this step.
-Affixes FormatPresetAffixes(Preset preset);
+// it: the A51 data suffix is "H " (H and a blank) at this step; the other
+// presets load their hexadecimal affixes.
+Affixes FormatPresetAffixes(Preset preset, std::string_view name = kDefaultDataName);
+
+// The preset of a stored format item (0 for one outside the items).
+Preset PresetOfItem(int formatIndex);
 
 // What "生成字模" and each library batch copy from the dialog into the
-// program's record: the four option indexes and the eight affixes other than
-// postfix. postfix, the counts and the switches are taken at other moments.
+// program's record: the four option indexes, the affixes other than postfix
+// and the preset's frame. postfix, the counts and the switches are taken at
+// other moments.
 void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog);
 
 }  // namespace zorvane

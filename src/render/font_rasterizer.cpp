@@ -377,8 +377,12 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
     if (initError)
         return Status::Fail("FreeType: " + FtErrorText(initError));
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return Status::Fail(std::filesystem::exists(path, ec) ? "not a file" : "no such file");
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st))
+        // A folder that cannot be searched is not a missing file: say which.
+        return Status::Fail(ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "no such file");
+    if (!std::filesystem::is_regular_file(st))
+        return Status::Fail("not a file");
     FT_Face ft = nullptr;
     if (FT_Error e = FT_New_Face(library, path.c_str(), index, &ft))
         return Status::Fail(FtErrorText(e));

@@ -22,8 +22,31 @@ constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint64_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-// 96 dots per inch, in dots per metre.
-constexpr std::uint32_t kDotsPerMetre = 3780;
+constexpr std::uint32_t kV5HeaderSize = 124;
+// Colour-space types of a V5 header whose profile lives in the file.
+constexpr std::uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
+constexpr std::uint32_t kProfileLinked = 0x4C494E4B;    // 'LINK'
+constexpr std::uint32_t kSrgb = 0x73524742;             // 'sRGB'
+// Offsets inside the header tail (the header from byte 40 on) of a V5 header.
+constexpr std::size_t kTailCsType = 16;
+constexpr std::size_t kTailProfileData = 72;
+constexpr std::size_t kTailProfileSize = 76;
+
+bool KnownHeaderSize(std::uint32_t size)
+{
+    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 ||
+           size == 108 || size == kV5HeaderSize;
+}
+
+// The masks of a depth without bit fields: 5-5-5 for 16 bits, 8-8-8 for 32.
+std::array<std::uint32_t, 4> DefaultMasks(int bpp)
+{
+    if (bpp == 16)
+        return {0x7C00, 0x03E0, 0x001F, 0};
+    if (bpp == 32)
+        return {0xFF0000, 0x00FF00, 0x0000FF, 0};
+    return {};
+}
 
 std::string Hex32(std::uint32_t v)
 {
@@ -98,8 +121,11 @@ struct Header {
     int bpp = 0;
     std::uint32_t compression = kBiRgb;
     std::uint32_t clrUsed = 0;
+    std::uint32_t clrImportant = 0;
+    std::int32_t xPelsPerMeter = 0;
+    std::int32_t yPelsPerMeter = 0;
     std::uint32_t offBits = 0;
-    std::uint32_t masks[4] = {};  // red, green, blue, alpha
+    std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
 };
 
 class Decoder {
@@ -113,9 +139,22 @@ public:
         if (Status s = ReadPalette(); !s)
             return s;
         Picture picture;
-        picture.format.bitsPerPixel = h_.bpp;
-        picture.format.topDown = h_.topDown;
-        picture.format.palette = palette_;
+        PictureFormat& f = picture.format;
+        f.bitsPerPixel = h_.bpp;
+        f.topDown = h_.topDown;
+        f.palette = palette_;
+        f.headerSize = h_.headerSize;
+        f.compression = h_.compression;
+        if (h_.bpp == 16 || h_.bpp == 32)
+            f.masks = h_.masks;
+        if (!h_.core) {
+            f.xPelsPerMeter = h_.xPelsPerMeter;
+            f.yPelsPerMeter = h_.yPelsPerMeter;
+            f.clrImportant = h_.clrImportant;
+            f.headerTail.assign(reinterpret_cast<const char*>(b_.At(kFileHeaderSize + kInfoHeaderSize)),
+                                h_.headerSize - kInfoHeaderSize);
+            f.profile = Profile(f.headerTail);
+        }
         Status s = h_.compression == kBiRle8 || h_.compression == kBiRle4 ? DecodeRle(picture.pixels)
                                                                            : DecodePlain(picture.pixels);
         if (!s)
@@ -125,6 +164,25 @@ public:
 
 private:
     Status Bad(const std::string& what) const { return Status::Fail(std::string(name_) + ": " + what); }
+
+    // The ICC profile (or linked profile name) a V5 header points to; none
+    // when it points outside the file, which the dots never depend on.
+    std::string Profile(const std::string& tail) const
+    {
+        if (tail.size() < kTailProfileSize + 4)
+            return {};
+        const auto field = [&](std::size_t at) {
+            return b_.U32(kFileHeaderSize + kInfoHeaderSize + at);
+        };
+        const std::uint32_t type = field(kTailCsType);
+        if (type != kProfileEmbedded && type != kProfileLinked)
+            return {};
+        const std::uint64_t from = kFileHeaderSize + std::uint64_t{field(kTailProfileData)};
+        const std::uint32_t size = field(kTailProfileSize);
+        if (size == 0 || !b_.Has(from, size))
+            return {};
+        return std::string(reinterpret_cast<const char*>(b_.At(from)), size);
+    }
 
     Status NotBmp() const
     {
@@ -151,12 +209,9 @@ private:
                        " bytes are too few for the BMP file header");
         h_.offBits = b_.U32(10);
         h_.headerSize = b_.U32(kFileHeaderSize);
-        switch (h_.headerSize) {
-        case kCoreHeaderSize: case kInfoHeaderSize: case 52: case 56: case 108: case 124: break;
-        default:
+        if (!KnownHeaderSize(h_.headerSize))
             return Bad("has an information header of " + std::to_string(h_.headerSize) +
                        " bytes, which is not a supported BMP header");
-        }
         if (!b_.Has(kFileHeaderSize, h_.headerSize))
             return Bad("is truncated inside its " + std::to_string(h_.headerSize) +
                        "-byte information header (the file has " + std::to_string(b_.size()) + " bytes)");
@@ -173,7 +228,10 @@ private:
             height = b_.I32(at + 8);
             h_.bpp = b_.U16(at + 14);
             h_.compression = b_.U32(at + 16);
+            h_.xPelsPerMeter = b_.I32(at + 24);
+            h_.yPelsPerMeter = b_.I32(at + 28);
             h_.clrUsed = b_.U32(at + 32);
+            h_.clrImportant = b_.U32(at + 36);
         }
 
         if (h_.width <= 0)
@@ -226,10 +284,7 @@ private:
     Status ReadMasks()
     {
         if (h_.compression != kBiBitfields) {
-            if (h_.bpp == 16)
-                h_.masks[0] = 0x7C00, h_.masks[1] = 0x03E0, h_.masks[2] = 0x001F;
-            else if (h_.bpp == 32)
-                h_.masks[0] = 0xFF0000, h_.masks[1] = 0x00FF00, h_.masks[2] = 0x0000FF;
+            h_.masks = DefaultMasks(h_.bpp);
             return Status::Ok();
         }
         // A 40-byte header is followed by three masks; the later headers hold them.
@@ -491,18 +546,80 @@ private:
     std::uint64_t dataStart_ = 0;
 };
 
+// Narrows an 8-bit channel to a mask of `bits` bits, the inverse of Widen
+// for every value Widen can produce.
+std::uint32_t Narrow(std::uint32_t v8, int bits)
+{
+    if (bits <= 8)
+        return v8 >> (8 - bits);
+    std::uint64_t out = 0;
+    int have = 0;
+    while (have < bits) {
+        out = (out << 8) | v8;
+        have += 8;
+    }
+    return static_cast<std::uint32_t>(out >> (have - bits));
+}
+
+// A 0x00RRGGBB colour as a 16- or 32-bit pixel under masks; alpha opaque.
+std::uint32_t PackPixel(std::uint32_t c, const std::array<Channel, 4>& ch)
+{
+    std::uint32_t px = 0;
+    for (int i = 0; i < 3; ++i)
+        px |= Narrow((c >> (16 - 8 * i)) & 0xFF, ch[static_cast<std::size_t>(i)].bits)
+              << ch[static_cast<std::size_t>(i)].shift;
+    return px | ch[3].mask;
+}
+
+std::uint32_t UnpackPixel(std::uint32_t px, const std::array<Channel, 4>& ch)
+{
+    return (ch[0].Get(px) << 16) | (ch[1].Get(px) << 8) | ch[2].Get(px);
+}
+
 // What the writer puts in the file: the depth and, for 1, 4 and 8 bits, the
-// palette with every colour the picture uses.
+// palette with every colour the picture uses; for 16 and 32 bits the masks.
 struct SavePlan {
     int bpp = 24;
     std::vector<std::uint32_t> palette;
     std::unordered_map<std::uint32_t, std::uint32_t> index;  // colour -> first entry
+    std::array<std::uint32_t, 4> masks{};
 };
+
+// Whether every colour of the picture survives packing under masks.
+bool MasksHoldEveryColour(const Bitmap& px, const std::array<Channel, 4>& ch)
+{
+    std::uint32_t last = 0xFFFFFFFF;
+    for (int y = 0; y < px.height(); ++y)
+        for (int x = 0; x < px.width(); ++x) {
+            const std::uint32_t c = px.Get(x, y) & 0xFFFFFF;
+            if (c == last)
+                continue;
+            last = c;
+            if (UnpackPixel(PackPixel(c, ch), ch) != c)
+                return false;
+        }
+    return true;
+}
+
+std::array<Channel, 4> Channels(const std::array<std::uint32_t, 4>& masks)
+{
+    return {Channel(masks[0]), Channel(masks[1]), Channel(masks[2]), Channel(masks[3])};
+}
 
 SavePlan PlanSave(const Picture& picture)
 {
     SavePlan plan;
     const int bpp = picture.format.bitsPerPixel;
+    if (bpp == 16 || bpp == 32) {
+        std::array<std::uint32_t, 4> masks = picture.format.masks;
+        if (masks[0] == 0 || masks[1] == 0 || masks[2] == 0)
+            masks = DefaultMasks(bpp);
+        if (MasksHoldEveryColour(picture.pixels, Channels(masks))) {
+            plan.bpp = bpp;
+            plan.masks = masks;
+        }
+        return plan;
+    }
     if (bpp != 1 && bpp != 4 && bpp != 8)
         return plan;
     plan.palette = picture.format.palette;
@@ -530,6 +647,48 @@ SavePlan PlanSave(const Picture& picture)
     while ((std::size_t{1} << plan.bpp) < plan.palette.size())
         plan.bpp = plan.bpp == 1 ? 4 : 8;
     return plan;
+}
+
+// One row of palette indexes in RLE8 or RLE4: runs of equal dots in encoded
+// mode, stretches of differing dots (three or more) in absolute mode padded
+// to a whole word. The caller ends the row.
+void PutRleRow(std::string& s, const std::vector<std::uint8_t>& idx, bool rle8)
+{
+    const std::size_t w = idx.size();
+    const auto pair = [&](unsigned a, unsigned b) {
+        s += static_cast<char>(a);
+        s += static_cast<char>(b);
+    };
+    std::size_t i = 0;
+    while (i < w) {
+        std::size_t run = 1;
+        while (i + run < w && run < 255 && idx[i + run] == idx[i])
+            ++run;
+        if (run >= 2) {
+            pair(static_cast<unsigned>(run), rle8 ? idx[i] : (idx[i] << 4) | idx[i]);
+            i += run;
+            continue;
+        }
+        // Differing dots up to where the next run of two starts.
+        std::size_t end = i + 1;
+        while (end < w && end - i < 255 && (end + 1 >= w || idx[end + 1] != idx[end]))
+            ++end;
+        const std::size_t count = end - i;
+        if (count < 3) {  // 0,1 and 0,2 are escapes: single dots as runs of one
+            for (std::size_t k = i; k < end; ++k)
+                pair(1, rle8 ? idx[k] : (idx[k] << 4) | idx[k]);
+        } else {
+            pair(0, static_cast<unsigned>(count));
+            std::size_t bytes = 0;
+            for (std::size_t k = i; k < end; k += rle8 ? 1 : 2, ++bytes) {
+                const unsigned lo = rle8 || k + 1 >= end ? 0 : idx[k + 1];
+                s += static_cast<char>(rle8 ? idx[k] : (idx[k] << 4) | lo);
+            }
+            if (bytes % 2)
+                s += '\0';
+        }
+        i = end;
+    }
 }
 
 void Put16(std::string& s, std::uint32_t v)
@@ -619,6 +778,7 @@ int SavedBitsPerPixel(const Picture& picture) { return PlanSave(picture).bpp; }
 Result<std::string> EncodeBmp(const Picture& picture)
 {
     const Bitmap& px = picture.pixels;
+    const PictureFormat& format = picture.format;
     const int w = px.width();
     const int h = px.height();
     if (px.empty())
@@ -629,39 +789,38 @@ Result<std::string> EncodeBmp(const Picture& picture)
                             " dots is larger than the " + std::to_string(kMaxPictureSide) + " x " +
                             std::to_string(kMaxPictureSide) + " a BMP file may hold here");
 
-    SavePlan plan = PlanSave(picture);
-    const std::uint32_t bpp = static_cast<std::uint32_t>(plan.bpp);
-    const std::uint32_t stride = (static_cast<std::uint32_t>(w) * bpp + 31) / 32 * 4;
-    const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(h);
-    const std::uint32_t colours = static_cast<std::uint32_t>(plan.palette.size());
-    const std::uint32_t offBits = static_cast<std::uint32_t>(kFileHeaderSize) + kInfoHeaderSize + 4 * colours;
+    const SavePlan plan = PlanSave(picture);
+    const int bpp = plan.bpp;
+    // The file's own header and compression wherever they can hold the
+    // depth the picture now needs.
+    const std::uint32_t headerSize = KnownHeaderSize(format.headerSize) ? format.headerSize : kInfoHeaderSize;
+    const bool core = headerSize == kCoreHeaderSize;
+    std::uint32_t compression = kBiRgb;
+    if ((format.compression == kBiRle8 || format.compression == kBiRle4) && (bpp == 8 || bpp == 4))
+        compression = bpp == 8 ? kBiRle8 : kBiRle4;
+    else if (format.compression == kBiBitfields && (bpp == 16 || bpp == 32))
+        compression = kBiBitfields;
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
+    const bool topDown = format.topDown && !rle && !core;
 
-    std::string s;
-    s.reserve(offBits + imageSize);
-    s += "BM";
-    Put32(s, offBits + imageSize);
-    Put32(s, 0);
-    Put32(s, offBits);
-    Put32(s, kInfoHeaderSize);
-    Put32(s, static_cast<std::uint32_t>(w));
-    Put32(s, static_cast<std::uint32_t>(h));  // positive: bottom-up
-    Put16(s, 1);
-    Put16(s, bpp);
-    Put32(s, kBiRgb);
-    Put32(s, imageSize);
-    Put32(s, kDotsPerMetre);
-    Put32(s, kDotsPerMetre);
-    Put32(s, colours);
-    Put32(s, 0);
-    for (std::uint32_t c : plan.palette) {
-        s += static_cast<char>(c & 0xFF);
-        s += static_cast<char>((c >> 8) & 0xFF);
-        s += static_cast<char>((c >> 16) & 0xFF);
-        s += '\0';
-    }
+    // An OS/2 reader takes the palette to have one entry per index.
+    std::vector<std::uint32_t> palette = plan.palette;
+    if (core && bpp <= 8)
+        palette.resize(std::size_t{1} << bpp, 0);
+    const std::uint32_t colours = static_cast<std::uint32_t>(palette.size());
+    const std::uint32_t masksAfterHeader = compression == kBiBitfields && headerSize == kInfoHeaderSize ? 12 : 0;
+    const std::uint32_t offBits = static_cast<std::uint32_t>(kFileHeaderSize) + headerSize + masksAfterHeader +
+                                  (core ? 3 : 4) * colours;
 
+    // The pixel data first: RLE decides its own size.
+    const std::uint32_t stride = (static_cast<std::uint32_t>(w) * static_cast<std::uint32_t>(bpp) + 31) / 32 * 4;
+    const std::array<Channel, 4> channels = Channels(plan.masks);
+    std::string data;
+    data.reserve(rle ? static_cast<std::size_t>(w) * 2 : std::size_t{stride} * static_cast<std::size_t>(h));
     std::vector<std::uint8_t> row(stride);
-    for (int y = h - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> indexes(static_cast<std::size_t>(w));
+    for (int fileRow = 0; fileRow < h; ++fileRow) {
+        const int y = topDown ? fileRow : h - 1 - fileRow;
         std::fill(row.begin(), row.end(), std::uint8_t{0});
         const std::uint32_t* src = px.Row(y);
         std::uint32_t lastColour = 0xFFFFFFFF;
@@ -675,19 +834,112 @@ Result<std::string> EncodeBmp(const Picture& picture)
                 row[3 * ux + 2] = static_cast<std::uint8_t>(c >> 16);
                 continue;
             }
+            if (bpp == 16 || bpp == 32) {
+                const std::uint32_t v = PackPixel(c, channels);
+                for (std::size_t k = 0; k < static_cast<std::size_t>(bpp / 8); ++k)
+                    row[ux * static_cast<std::size_t>(bpp / 8) + k] = static_cast<std::uint8_t>(v >> (8 * k));
+                continue;
+            }
             if (c != lastColour) {
                 lastColour = c;
                 lastIndex = plan.index.at(c);
             }
-            if (bpp == 8)
+            if (rle)
+                indexes[ux] = static_cast<std::uint8_t>(lastIndex);
+            else if (bpp == 8)
                 row[ux] = static_cast<std::uint8_t>(lastIndex);
             else if (bpp == 4)
                 row[ux / 2] |= static_cast<std::uint8_t>(lastIndex << (ux % 2 ? 0 : 4));
             else
                 row[ux / 8] |= static_cast<std::uint8_t>(lastIndex << (7 - ux % 8));
         }
-        s.append(reinterpret_cast<const char*>(row.data()), row.size());
+        if (!rle) {
+            data.append(reinterpret_cast<const char*>(row.data()), row.size());
+            continue;
+        }
+        PutRleRow(data, indexes, compression == kBiRle8);
+        data += '\0';
+        data += fileRow + 1 < h ? '\0' : '\1';  // end of row; end of picture after the last
     }
+    const std::uint32_t imageSize = static_cast<std::uint32_t>(data.size());
+
+    // The rest of a longer header as the file had it, with the masks in use
+    // and the profile moved to just after the pixel data.
+    std::string tail = format.headerTail;
+    if (!core)
+        tail.resize(headerSize - kInfoHeaderSize, '\0');
+    if (compression == kBiBitfields && headerSize > kInfoHeaderSize) {
+        std::string m;
+        for (std::uint32_t mask : plan.masks)
+            Put32(m, mask);
+        tail.replace(0, headerSize == 52 ? 12 : 16, m, 0, headerSize == 52 ? 12 : 16);
+    }
+    std::string profile;
+    if (headerSize == kV5HeaderSize) {
+        const auto set = [&](std::size_t at, std::uint32_t v) {
+            std::string f;
+            Put32(f, v);
+            tail.replace(at, 4, f);
+        };
+        const auto get = [&](std::size_t at) {
+            return Bytes(std::span(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size())).U32(at);
+        };
+        const std::uint32_t type = get(kTailCsType);
+        const bool inFile = type == kProfileEmbedded || type == kProfileLinked;
+        if (inFile && !format.profile.empty()) {
+            profile = format.profile;
+            set(kTailProfileData, offBits + imageSize - static_cast<std::uint32_t>(kFileHeaderSize));
+            set(kTailProfileSize, static_cast<std::uint32_t>(profile.size()));
+        } else {
+            if (inFile)  // the profile is gone: say plainly that the colours are sRGB
+                set(kTailCsType, kSrgb);
+            set(kTailProfileData, 0);
+            set(kTailProfileSize, 0);
+        }
+    }
+
+    // The important-colour count still means what it meant while the
+    // palette is the one read.
+    const bool samePalette = bpp == format.bitsPerPixel && plan.palette == format.palette;
+    const std::uint32_t important = samePalette ? format.clrImportant : 0;
+
+    std::string s;
+    s.reserve(offBits + data.size() + profile.size());
+    s += "BM";
+    Put32(s, offBits + imageSize + static_cast<std::uint32_t>(profile.size()));
+    Put32(s, 0);
+    Put32(s, offBits);
+    Put32(s, headerSize);
+    if (core) {
+        Put16(s, static_cast<std::uint32_t>(w));
+        Put16(s, static_cast<std::uint32_t>(h));
+        Put16(s, 1);
+        Put16(s, static_cast<std::uint32_t>(bpp));
+    } else {
+        Put32(s, static_cast<std::uint32_t>(w));
+        Put32(s, topDown ? static_cast<std::uint32_t>(-h) : static_cast<std::uint32_t>(h));
+        Put16(s, 1);
+        Put16(s, static_cast<std::uint32_t>(bpp));
+        Put32(s, compression);
+        Put32(s, imageSize);
+        Put32(s, static_cast<std::uint32_t>(format.xPelsPerMeter));
+        Put32(s, static_cast<std::uint32_t>(format.yPelsPerMeter));
+        Put32(s, colours);
+        Put32(s, important);
+        s += tail;
+    }
+    if (masksAfterHeader)
+        for (std::size_t i = 0; i < 3; ++i)
+            Put32(s, plan.masks[i]);
+    for (std::uint32_t c : palette) {
+        s += static_cast<char>(c & 0xFF);
+        s += static_cast<char>((c >> 8) & 0xFF);
+        s += static_cast<char>((c >> 16) & 0xFF);
+        if (!core)
+            s += '\0';
+    }
+    s += data;
+    s += profile;
     return s;
 }
 

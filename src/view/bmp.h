@@ -13,9 +13,14 @@
 // may reach into the row's padding (some writers encode padded rows), whose
 // dots are dropped, but no further.
 //
-// Written: BITMAPINFOHEADER, bottom-up, rows padded to 4 bytes, in the
-// picture's own format where it holds the colours (see SavedBitsPerPixel).
+// Written the way the file had it wherever that still holds the picture:
+// the header kind (OS/2 core, 40-byte, 52/56-byte, V4, V5 with its colour
+// space and ICC profile), the resolution, the important-colour count, the row
+// order, RLE compression (re-encoded) and the depth with its bit fields (see
+// SavedBitsPerPixel). A new picture is written with a 40-byte header,
+// bottom-up, uncompressed, at 96 dots per inch.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,6 +40,16 @@ struct PictureFormat {
     int bitsPerPixel = 1;                // 1, 4, 8, 16, 24 or 32
     std::vector<std::uint32_t> palette;  // 0x00RRGGBB, for 1, 4 and 8 bits
     bool topDown = false;                // rows were stored top row first
+    std::uint32_t headerSize = 40;       // 12 (OS/2 core), 40, 52, 56, 108 (V4) or 124 (V5)
+    std::uint32_t compression = 0;       // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    // 16 and 32 bits: the red, green, blue and alpha masks in effect (the
+    // defaults of the depth unless the file gave bit fields).
+    std::array<std::uint32_t, 4> masks{};
+    std::int32_t xPelsPerMeter = 3780;   // 96 dots per inch
+    std::int32_t yPelsPerMeter = 3780;
+    std::uint32_t clrImportant = 0;      // 0: every colour
+    std::string headerTail;              // header bytes 40 on (masks, colour space), as read
+    std::string profile;                 // the ICC profile a V5 header points to, as read
 
     bool operator==(const PictureFormat&) const = default;
 };
@@ -70,8 +85,8 @@ Result<Picture> ReadBmpFile(const std::string& path);
 // while the palette holds every colour of the picture; colours that are not
 // in it are appended to it, and when it then has too many entries the file
 // is widened to 4, 8 or else 24 bits, so no dot ever changes colour. 16- and
-// 32-bit pictures are written as 24 bits: the same colours, in a depth every
-// reader takes.
+// 32-bit pictures keep their depth and masks while these hold every colour
+// exactly, else they become 24 bits.
 int SavedBitsPerPixel(const Picture& picture);
 
 // The BMP file of picture. Fails for a picture with no dots or with a side

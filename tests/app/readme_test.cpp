@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/cli_run.h"
 #include "support/test_util.h"
 
 namespace zorvane {
@@ -106,6 +107,50 @@ TEST(Readme, ExamplesRunAndShowWhatTheReadmeSays)
     EXPECT_GE(withOutput, 2);
     EXPECT_TRUE(fs::exists(dir.path() / "gb2312.png"));
     EXPECT_EQ(fs::file_size(dir.path() / "gb2312.FON"), 216418u);
+}
+
+// "Glyph data ... GBK text with CR LF; the text art of decode ... UTF-8 with LF".
+TEST(Readme, GlyphDataIsGbkWithCrLfAndTextArtIsUtf8WithLf)
+{
+    test::TempDir dir;
+    const fs::path data = dir.path() / "a.asm";
+    const fs::path art = dir.path() / "art.txt";
+    const std::string font = std::string(ZORVANE_TEST_DATA) + "/zorvane-test.bdf";
+    ASSERT_EQ(test::Cli({"glyphs", "--font-file", font, "-o", data.string(), "中I"}).code, 0);
+    ASSERT_EQ(test::Cli({"decode", "-o", art.string(), data.string()}).code, 0);
+
+    const std::string written = test::ReadFile(data);
+    EXPECT_EQ(written.rfind(" \xD6\xD0(0) I(1)\r\n", 0), 0u) << "GBK index line first";
+    std::size_t lines = 0;
+    for (std::size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1)) {
+        ++lines;
+        EXPECT_TRUE(at > 0 && written[at - 1] == '\r') << "LF without CR at byte " << at;
+    }
+    EXPECT_GT(lines, 2u);
+    EXPECT_EQ(written.back(), '\n');
+
+    const std::string text = test::ReadFile(art);
+    EXPECT_EQ(text.rfind("= \xE4\xB8\xAD (0) 16x16\n", 0), 0u) << "UTF-8 header first";
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+// "row 55 has no records for its five unused codes ... subtract 5 there".
+TEST(Readme, Gb2312RecordsSkipTheFiveUnusedCodesOfRow55)
+{
+    test::TempDir dir;
+    const fs::path lib = dir.path() / "g.FON";
+    const fs::path index = dir.path() / "g_index.TXT";
+    int status = 0;
+    RunShell("'" + std::string(ZORVANE_BINARY_DIR) + "/zorvane-cli' library --table gb2312 --binary -o '" +
+                 lib.string() + "' --index '" + index.string() + "'",
+             status);
+    ASSERT_EQ(status, 0);
+    const std::string chars = test::ReadFile(index);
+    auto record = [](int hi, int lo) { return (hi - 0xB0) * 94 + (lo - 0xA1); };
+    ASSERT_EQ(chars.size(), 6763u * 2 + 2);  // then CR LF
+    EXPECT_EQ(chars.substr(2 * record(0xD7, 0xF9), 2), "\xD7\xF9");
+    EXPECT_EQ(chars.substr(2 * (record(0xD8, 0xA1) - 5), 2), "\xD8\xA1");
+    EXPECT_EQ(chars.substr(2 * (record(0xF7, 0xFE) - 5), 2), "\xF7\xFE");
 }
 
 }  // namespace

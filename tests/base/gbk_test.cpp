@@ -1,6 +1,9 @@
 #include "base/gbk.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <random>
 
 namespace zorvane {
 namespace {
@@ -25,6 +28,62 @@ TEST(Gbk, RefusesCharactersWithoutAGbkCodeByName)
 TEST(Gbk, LoneLeadByteDisplaysAsReplacement)
 {
     EXPECT_EQ(GbkToUtf8("A\xD6"), "A\xEF\xBF\xBD");
+}
+
+// What GbkToUtf8 means: each character of the program's rule on its own,
+// U+FFFD where iconv cannot read it whole.
+std::string CharByCharUtf8(std::string_view gbk)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP936");
+    std::string out;
+    ForEachGbkChar(gbk, [&](std::size_t at, std::size_t n) {
+        char buf[16];
+        char* in = const_cast<char*>(gbk.data() + at);
+        std::size_t inLeft = n;
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || inLeft)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(buf, sizeof buf - dstLeft);
+    });
+    iconv_close(cd);
+    return out;
+}
+
+// Bytes iconv would read with another length than the lead-byte rule: 0x80
+// (a one-byte euro sign to iconv), 0xFF, trail bytes out of range, unassigned
+// pairs, a lone lead at the end.
+TEST(Gbk, ConvertsAsCharacterByCharacter)
+{
+    const char* const cases[] = {
+        "\x80" "A",            "\x80\x81\x40",  "\xFF" "A",     "\xA1\x7F" "b",
+        "\xAA\xA1\xD6\xD0", "\xA2\xA0",       "\xD6\xD0\xD6", "A\xFF",
+        "\x81\x30\x81\x30", "\x00\x7F\xD6",  "",
+    };
+    for (const char* c : cases)
+        EXPECT_EQ(GbkToUtf8(c), CharByCharUtf8(c)) << c;
+    EXPECT_EQ(GbkToUtf8(std::string_view("\0\xD6\xD0", 3)), CharByCharUtf8(std::string_view("\0\xD6\xD0", 3)));
+}
+
+TEST(Gbk, ConvertsEveryPairAndMixedRunsAsCharacterByCharacter)
+{
+    std::string pairs;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            pairs += static_cast<char>(lead);
+            pairs += static_cast<char>(trail);
+        }
+    EXPECT_EQ(GbkToUtf8(pairs), CharByCharUtf8(pairs));
+    std::mt19937 random(936);  // fixed seed: the same texts every run
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 200; ++round) {
+        std::string text(static_cast<std::size_t>(byte(random)), '\0');
+        for (char& ch : text)
+            ch = static_cast<char>(byte(random));
+        ASSERT_EQ(GbkToUtf8(text), CharByCharUtf8(text)) << "round " << round;
+    }
 }
 
 TEST(Gbk, SplitsByTheLeadByteRule)

@@ -502,8 +502,8 @@ private Q_SLOTS:
         QVERIFY(!f.pictureDoc.pictureSaved);
     }
 
-    // Open, edit one dot, save: the file keeps its depth (16 bits is written
-    // as 24) and holds the edited dots.
+    // Open, edit one dot, save: the file keeps its depth, header kind,
+    // compression and resolution, and holds the edited dots.
     void saveAndOpenKeepTheFormat_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -512,7 +512,7 @@ private Q_SLOTS:
         QTest::newRow("1 bit") << "capital_i.bmp" << 1 << 1;
         QTest::newRow("4 bits") << "im_pal4_v5.bmp" << 4 << 4;
         QTest::newRow("8 bits, RLE") << "im_rle8.bmp" << 8 << 8;
-        QTest::newRow("16 bits") << "im_565_v5.bmp" << 16 << 24;
+        QTest::newRow("16 bits") << "im_565_v5.bmp" << 16 << 16;
         QTest::newRow("24 bits") << "im_24_v5.bmp" << 24 << 24;
     }
     void saveAndOpenKeepTheFormat()
@@ -543,6 +543,11 @@ private Q_SLOTS:
         const zorvane::Picture saved = ReadBack(path);
         QCOMPARE(zorvane::SavedBitsPerPixel(saved), bitsSaved);
         QCOMPARE(saved.format.bitsPerPixel, bitsSaved);
+        QCOMPARE(saved.format.headerSize, original.format.headerSize);
+        QCOMPARE(saved.format.compression, original.format.compression);
+        QCOMPARE(saved.format.masks, original.format.masks);
+        QCOMPARE(saved.format.xPelsPerMeter, original.format.xPelsPerMeter);
+        QCOMPARE(saved.format.headerTail.size(), original.format.headerTail.size());
         QCOMPARE(saved.pixels, Pic(f));
         QCOMPARE(saved.pixels.Get(0, 0), zorvane::kBlack);
     }

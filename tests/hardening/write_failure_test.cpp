@@ -3,10 +3,14 @@
 // file, the old files intact, and no temporary file left behind.
 //
 // Each case runs in a forked child so the lost privileges and the file-size
-// limit stay there. We run as root, which may write anywhere: the read-only
-// case drops to an unprivileged user.
-#include <grp.h>
+// limit stay there. The read-only folder is the test's own, mode 0555; as
+// root, which may write anywhere, the child also gives up the capabilities
+// that override file modes. Everything a case reads is copied into that
+// folder first, so it runs wherever the checkout lies (a mode-700 home or
+// mktemp folder included).
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,9 +38,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The inputs of the cases, copied into each case's folder under these names.
 const std::string kTestFont = ZORVANE_TEST_DATA "/zorvane-test.bdf";
 const std::string kPicture = ZORVANE_TEST_DATA "/bmp/capital_i.bmp";
-constexpr uid_t kNobody = 65534;
+const char* const kFontCopy = "font.bdf";
+const char* const kPictureCopy = "picture.bmp";
+
+void CopyInputs(const fs::path& folder)
+{
+    fs::copy_file(kTestFont, folder / kFontCopy, fs::copy_options::overwrite_existing);
+    fs::copy_file(kPicture, folder / kPictureCopy, fs::copy_options::overwrite_existing);
+    test::WriteFile(folder / "input.TXT", "\r\nDB 00H,7EH,81H,81H,81H,81H,7EH,00H;\"O\",0\r\n\r\n\r\n");
+}
+
+// Root without the capabilities that let it ignore file modes: a folder of
+// mode 0555 then refuses it as it refuses everyone.
+bool DropModeOverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+        data[cap / 32].permitted &= ~(1u << (cap % 32));
+        data[cap / 32].inheritable &= ~(1u << (cap % 32));
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 enum class Failure { ReadOnlyFolder, FullDisk };
 
@@ -58,12 +87,8 @@ ChildResult InChild(Failure failure, const fs::path& folder, const std::function
     if (pid == 0) {
         close(fds[0]);
         if (failure == Failure::ReadOnlyFolder) {
-            if (geteuid() == 0) {
-                if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
-                    _exit(97);
-            } else if (chmod(folder.c_str(), 0555) != 0) {
+            if (chmod(folder.c_str(), 0555) != 0 || (geteuid() == 0 && !DropModeOverrides()))
                 _exit(97);
-            }
         } else {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{16, 16};
@@ -92,7 +117,7 @@ ChildResult InChild(Failure failure, const fs::path& folder, const std::function
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (failure == Failure::ReadOnlyFolder && geteuid() != 0)
+    if (failure == Failure::ReadOnlyFolder)
         chmod(folder.c_str(), 0755);
     if (WIFEXITED(status))
         r.code = WEXITSTATUS(status);
@@ -126,18 +151,20 @@ std::vector<WriteCase> Cases()
 {
     const auto cli = [](std::vector<std::string> args) {
         return [args](const fs::path& folder, std::string& message) {
+            // "@name" (also after "=") is a file of the case's folder.
             std::vector<std::string> full = args;
             for (std::string& a : full)
-                if (a.rfind("@", 0) == 0)
-                    a = (folder / a.substr(1)).string();
+                if (const std::size_t at = a.rfind('@'); at != std::string::npos && (at == 0 || a[at - 1] == '='))
+                    a = a.substr(0, at) + (folder / a.substr(at + 1)).string();
             return RunCli(full, message);
         };
     };
-    const std::string font = "--font-file=" + kTestFont;
+    const std::string font = std::string("--font-file=@") + kFontCopy;
+    const std::string picture = std::string("@") + kPictureCopy;
     return {
         {"glyphs", {"out.TXT", "out_index.TXT"},
          cli({"glyphs", font, "-o", "@out.TXT", "--index", "@out_index.TXT", "A中"})},
-        {"picture", {"pic.TXT", "pic_index.TXT"}, cli({"picture", "-o", "@pic.TXT", "--index", "@pic_index.TXT", kPicture})},
+        {"picture", {"pic.TXT", "pic_index.TXT"}, cli({"picture", "-o", "@pic.TXT", "--index", "@pic_index.TXT", picture})},
         {"library_text", {"lib.TXT", "lib_index.TXT"},
          cli({"library", font, "--text", "AI中g", "-o", "@lib.TXT", "--index", "@lib_index.TXT"})},
         {"library_binary", {"lib.FON", "lib.FON_index.TXT"},
@@ -179,8 +206,7 @@ TEST_P(FailedWrite, KeepsTheOldFilesAndLeavesNoTemporaryFile)
     for (const WriteCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        // The decoder's input: glyph data as the program writes it.
-        test::WriteFile(dir / "input.TXT", "\r\nDB 00H,7EH,81H,81H,81H,81H,7EH,00H;\"O\",0\r\n\r\n\r\n");
+        CopyInputs(dir.path());
         for (const std::string& t : c.targets)
             test::WriteFile(dir / t, "old contents");
         const auto before = Listing(dir.path());
@@ -212,14 +238,15 @@ TEST(FailedWrite, TheSameWritesSucceedOtherwise)
     for (const WriteCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        test::WriteFile(dir / "input.TXT", "\r\nDB 00H,7EH,81H,81H,81H,81H,7EH,00H;\"O\",0\r\n\r\n\r\n");
+        CopyInputs(dir.path());
+        const std::size_t inputs = Listing(dir.path()).size();
         for (const std::string& t : c.targets)
             test::WriteFile(dir / t, "old");
         std::string message;
         ASSERT_EQ(c.run(dir.path(), message), 0) << message;
         for (const std::string& t : c.targets)
             EXPECT_NE(test::ReadFile(dir / t), "old") << t;
-        EXPECT_EQ(Listing(dir.path()).size(), c.targets.size() + 1);
+        EXPECT_EQ(Listing(dir.path()).size(), c.targets.size() + inputs);
     }
 }
 

@@ -124,7 +124,7 @@ TEST(OptionSettings, ValuesTheDialogCannotShowTakeTheirDefaults)
         {"count text", "每行显示数据=many", [](const OptionSettings& s) { return s.digicount == 16; }},
         {"scan mode 4", "取模方式=4", [](const OptionSettings& s) { return s.changeorder == 0; }},
         {"bit order 2", "取模走向=2", [](const OptionSettings& s) { return s.orderdot == 1; }},
-        {"format 2", "输出格式=2",
+        {"format 5", "输出格式=5",
          [](const OptionSettings& s) { return s.formatIndex == 0 && s.affixes == Affixes{}; }},
     };
     test::TempDir dir;
@@ -195,8 +195,24 @@ TEST(SettingsPath, BesideTheExecutableUnlessItsFolderIsReadOnly)
     EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, "/home/u/.config"),
               "/home/u/.config/zorvane/zorvane.INI");
     EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, ""), "/usr/bin/zorvane.INI");
+    // Installed: the user's folder even when the program's folder is
+    // writable, as it is for root.
+    EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", yes, "/root/.config"), "/root/.config/zorvane/zorvane.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/local/bin/zorvane-cli", yes, "/root/.config"),
+              "/root/.config/zorvane/zorvane-cli.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/local/bin/sub/zorvane", yes, "/h/.config"), "/usr/local/bin/sub/zorvane.INI");
+}
 
-    // Saving creates the program's folder in the config folder.
+TEST(SettingsPath, ProgramFolders)
+{
+    for (const char* folder : {"/usr/bin", "/usr/bin/", "/usr/local/bin", "/bin", "/usr/games", ZORVANE_BINDIR})
+        EXPECT_TRUE(IsProgramFolder(folder)) << folder;
+    for (const char* folder : {"", ".", "/usr", "/opt/z", "/home/u/build", "/usr/bin/x", "usr/bin"})
+        EXPECT_FALSE(IsProgramFolder(folder)) << folder;
+}
+
+TEST(SettingsPath, SavingCreatesTheProgramsConfigFolder)
+{
     test::TempDir dir;
     std::filesystem::create_directory(dir / "config");
     SettingsStore store(dir / "config/zorvane/zorvane.INI");

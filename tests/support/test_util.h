@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "render/bitmap.h"
 
 namespace zorvane::test {
@@ -86,8 +88,9 @@ public:
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps two checkouts' runs of one test apart.
         std::string name = std::string("zorvane-") + (info ? info->test_suite_name() : "t") + "-" +
-                           (info ? info->name() : "x");
+                           (info ? info->name() : "x") + "-" + std::to_string(getpid());
         for (char& c : name)
             if (c == '/')
                 c = '_';

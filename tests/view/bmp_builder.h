@@ -23,6 +23,9 @@ struct BmpFields {
     std::uint32_t gap = 0;                  // bytes between palette and pixel data
     std::optional<std::uint32_t> offBits;   // default: where the pixel data lands
     bool zeroSizes = false;                 // bfSize and biSizeImage 0
+    std::uint32_t xPelsPerMeter = 2835;     // 72 dots per inch
+    std::uint32_t yPelsPerMeter = 2835;
+    std::uint32_t clrImportant = 0;
 };
 
 inline void Le16(std::string& s, std::uint32_t v)
@@ -54,10 +57,10 @@ inline std::string BuildBmp(const BmpFields& f)
         Le16(header, f.bpp);
         Le32(header, f.compression);
         Le32(header, f.zeroSizes ? 0 : static_cast<std::uint32_t>(f.pixels.size()));
-        Le32(header, 2835);
-        Le32(header, 2835);
+        Le32(header, f.xPelsPerMeter);
+        Le32(header, f.yPelsPerMeter);
         Le32(header, f.clrUsed.value_or(static_cast<std::uint32_t>(f.palette.size())));
-        Le32(header, 0);
+        Le32(header, f.clrImportant);
     }
     std::string afterHeader;
     if (f.headerSize >= 52 || (bitfields && f.headerSize == 40)) {

@@ -611,9 +611,211 @@ TEST(BmpWrite, ReadThenWriteKeepsEveryVariantsDots)
         ASSERT_TRUE(bytes.ok()) << bytes.message();
         const Picture again = Decoded(*bytes);
         EXPECT_EQ(again.pixels, read.pixels);
-        // Palette formats stay as they were; 16 and 32 bits become 24.
-        EXPECT_EQ(again.format.bitsPerPixel, c.bpp <= 8 || c.bpp == 24 ? c.bpp : 24);
-        EXPECT_EQ(again.format.palette, read.format.palette);
+        // Everything the file said about how it stores the picture stays.
+        EXPECT_EQ(again.format, read.format);
+    }
+}
+
+// A file the way this writer writes it comes back byte for byte when saved
+// without edits: nothing in its headers is put back to a default.
+TEST(BmpWrite, UneditedFileIsWrittenBackByteForByte)
+{
+    const std::vector<std::uint32_t> bw = {kBlack, kWhite};
+    const std::vector<std::uint32_t> four = {kBlack, kWhite, kRed, kOdd};
+    std::vector<std::pair<const char*, std::string>> files;
+
+    BmpFields s;
+    s.width = 3;
+    s.height = 2;
+    s.bpp = 1;
+    s.palette = bw;
+    s.pixels = PackRows({{1, 1, 0}, {0, 1, 0}}, 1);
+    BmpFields noResolution = s;
+    noResolution.xPelsPerMeter = noResolution.yPelsPerMeter = 0;
+    files.emplace_back("resolution_0", BuildBmp(noResolution));
+    BmpFields important = s;
+    important.clrImportant = 2;
+    important.xPelsPerMeter = 11811;  // 300 dots per inch
+    files.emplace_back("important_colours_2_at_300_dpi", BuildBmp(important));
+    BmpFields core = s;
+    core.headerSize = 12;
+    files.emplace_back("os2_core_1bpp", BuildBmp(core));
+
+    BmpFields topDown = s;
+    topDown.bpp = 8;
+    topDown.palette = four;
+    topDown.height = -2;
+    topDown.pixels = PackRows({{3, 0, 1}, {0, 1, 2}}, 8);
+    files.emplace_back("top_down_8bpp", BuildBmp(topDown));
+
+    BmpFields core24;
+    core24.headerSize = 12;
+    core24.width = 3;
+    core24.height = 2;
+    core24.pixels = PackRows({{kGreen, kBlue, kOdd}, {kWhite, kBlack, kRed}}, 24);
+    files.emplace_back("os2_core_24bpp", BuildBmp(core24));
+
+    BmpFields rgb32 = core24;
+    rgb32.headerSize = 40;
+    rgb32.bpp = 32;
+    rgb32.pixels = PackRows({{kGreen, kBlue, kOdd}, {kWhite, kBlack, kRed}}, 32);
+    files.emplace_back("rgb32", BuildBmp(rgb32));
+
+    BmpFields b565 = rgb32;
+    b565.bpp = 16;
+    b565.compression = 3;
+    b565.masks = {0xF800, 0x07E0, 0x001F, 0};
+    b565.pixels = PackRows({{0x07E0, 0x001F, 0x0821}, {0xFFFF, 0x0000, 0xF800}}, 16);
+    files.emplace_back("bitfields_565", BuildBmp(b565));
+    BmpFields argb = b565;  // alpha is written opaque
+    argb.headerSize = 56;
+    argb.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+    argb.pixels = PackRows({{0xF0F0, 0xF00F, 0xF123}, {0xFFFF, 0xF000, 0xFF00}}, 16);
+    files.emplace_back("header56_argb4444", BuildBmp(argb));
+
+    // V5 with an ICC profile after the pixel data (the profile's bytes are
+    // only carried, never read).
+    BmpFields v5 = core24;
+    v5.headerSize = 124;
+    std::string withProfile = BuildBmp(v5);
+    const std::string profile = "ICC profile bytes, carried as they are";
+    const auto patch = [&](std::size_t at, std::uint32_t v) {
+        std::string le;
+        test::Le32(le, v);
+        withProfile.replace(at, 4, le);
+    };
+    patch(14 + 40 + 16, 0x4D424544);  // 'MBED'
+    patch(14 + 40 + 68, 4);           // intent: perceptual
+    patch(14 + 40 + 72, static_cast<std::uint32_t>(withProfile.size() - 14));
+    patch(14 + 40 + 76, static_cast<std::uint32_t>(profile.size()));
+    withProfile += profile;
+    patch(2, static_cast<std::uint32_t>(withProfile.size()));
+    files.emplace_back("v5_embedded_profile", withProfile);
+
+    // RLE as this writer encodes it: runs, absolute stretches padded to a
+    // word, an end-of-row mark after each row but the last, which ends the
+    // picture.
+    BmpFields rle8 = s;
+    rle8.width = 5;
+    rle8.bpp = 8;
+    rle8.compression = 1;
+    rle8.palette = four;
+    rle8.pixels = Raw({5, 1, 0, 0, 0, 5, 0, 1, 2, 3, 0, 0, 0, 1});
+    files.emplace_back("rle8", BuildBmp(rle8));
+    BmpFields rle4 = rle8;
+    rle4.bpp = 4;
+    rle4.compression = 2;
+    rle4.pixels = Raw({2, 0x22, 0, 3, 0x01, 0x20, 0, 0, 5, 0x33, 0, 1});
+    files.emplace_back("rle4", BuildBmp(rle4));
+
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const Picture read = Decoded(bytes);
+        Result<std::string> again = EncodeBmp(read);
+        ASSERT_TRUE(again.ok()) << again.message();
+        EXPECT_TRUE(test::SameBytes(bytes, *again));
+    }
+}
+
+// After an edit the file keeps whatever of its format still holds the
+// picture and gives up only what cannot.
+TEST(BmpWrite, EditedPictureKeepsWhatTheFormatCanStillHold)
+{
+    std::vector<std::uint32_t> full(256);
+    for (std::size_t i = 0; i < full.size(); ++i)
+        full[i] = static_cast<std::uint32_t>(i) * 0x010101;
+    std::vector<std::uint32_t> sixteen(full.begin(), full.begin() + 16);
+    BmpFields base;
+    base.width = 3;
+    base.height = 2;
+    base.bpp = 1;
+    base.palette = {kBlack, kWhite};
+    base.pixels = PackRows({{1, 1, 0}, {0, 1, 0}}, 1);
+    base.clrImportant = 2;
+    base.xPelsPerMeter = 0;
+
+    const struct Case {
+        const char* name;
+        BmpFields file;
+        std::uint32_t newColour;
+        int bpp;
+        std::uint32_t compression;
+        std::uint32_t headerSize;
+        bool topDown;
+        std::uint32_t clrImportant;
+    } cases[] = {
+        {"1bpp_black_is_in_the_palette", base, kBlack, 1, 0, 40, false, 2},
+        {"1bpp_third_colour_widens_and_drops_the_important_count", base, kRed, 4, 0, 40, false, 0},
+        {"top_down_stays_top_down", [&] { BmpFields f = base; f.height = -2;
+                                         f.pixels = PackRows({{0, 1, 0}, {1, 1, 0}}, 1); return f; }(),
+         kRed, 4, 0, 40, true, 0},
+        {"os2_core_widens_within_its_header", [&] { BmpFields f = base; f.headerSize = 12; return f; }(),
+         kRed, 4, 0, 12, false, 0},
+        {"rle4_seventeenth_colour_becomes_rle8", [&] { BmpFields f = base; f.bpp = 4; f.compression = 2;
+                                                      f.palette = sixteen; f.pixels = Raw({3, 0x11, 0, 0, 3, 0x22, 0, 1});
+                                                      return f; }(),
+         kRed, 8, 1, 40, false, 0},
+        {"rle8_full_palette_goes_uncompressed_24", [&] { BmpFields f = base; f.bpp = 8; f.compression = 1;
+                                                        f.palette = full; f.pixels = Raw({3, 7, 0, 0, 3, 9, 0, 1});
+                                                        return f; }(),
+         kRed, 24, 0, 40, false, 0},
+        {"rgb555_holds_pure_red", [&] { BmpFields f = base; f.bpp = 16; f.palette.clear();
+                                        f.pixels = PackRows({{0x7FFF, 0, 0}, {0, 0, 0}}, 16); f.clrImportant = 0;
+                                        f.headerSize = 108; return f; }(),
+         kRed, 16, 0, 108, false, 0},
+        {"rgb555_cannot_hold_0x010203_becomes_24", [&] { BmpFields f = base; f.bpp = 16; f.palette.clear();
+                                                        f.pixels = PackRows({{0x7FFF, 0, 0}, {0, 0, 0}}, 16);
+                                                        f.clrImportant = 0; return f; }(),
+         0x010203, 24, 0, 40, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p = Decoded(BuildBmp(c.file));
+        p.pixels.Set(2, 1, c.newColour);
+        Result<std::string> bytes = EncodeBmp(p);
+        ASSERT_TRUE(bytes.ok()) << bytes.message();
+        const Picture back = Decoded(*bytes);
+        EXPECT_EQ(back.pixels, p.pixels) << Describe(back.pixels);
+        EXPECT_EQ(back.format.bitsPerPixel, c.bpp);
+        EXPECT_EQ(back.format.compression, c.compression);
+        EXPECT_EQ(back.format.headerSize, c.headerSize);
+        EXPECT_EQ(back.format.topDown, c.topDown);
+        EXPECT_EQ(back.format.clrImportant, c.clrImportant);
+        if (c.headerSize != 12) {
+            EXPECT_EQ(back.format.xPelsPerMeter, 0);
+            EXPECT_EQ(back.format.yPelsPerMeter, 2835);
+        }
+    }
+}
+
+// The RLE encoder against the decoder on rows of every kind: long runs
+// (over 255 dots), stretches of differing dots of odd and even length,
+// single dots between runs.
+TEST(BmpWrite, RleRoundTripsEveryKindOfRow)
+{
+    for (const std::uint32_t compression : {1u, 2u}) {
+        const int bpp = compression == 1 ? 8 : 4;
+        std::vector<std::uint32_t> palette;
+        for (int i = 0; i < (1 << bpp); ++i)
+            palette.push_back(static_cast<std::uint32_t>(i) * 0x0F0F0F);
+        for (const int w : {1, 2, 3, 4, 5, 7, 255, 256, 600}) {
+            SCOPED_TRACE("RLE" + std::to_string(bpp) + " width " + std::to_string(w));
+            Picture p;
+            p.format.bitsPerPixel = bpp;
+            p.format.compression = compression;
+            p.format.palette = palette;
+            p.pixels = Pattern(w, 6, {palette[0], palette[1], palette[2]}, static_cast<std::uint32_t>(w));
+            for (int x = 0; x < w; ++x) {
+                p.pixels.Set(x, 0, palette[3]);                               // one long run
+                p.pixels.Set(x, 1, palette[static_cast<std::size_t>(x % 5)]);  // all different
+                p.pixels.Set(x, 2, palette[x / 2 % 2 ? 4u : 5u]);             // runs of two
+            }
+            Result<std::string> bytes = EncodeBmp(p);
+            ASSERT_TRUE(bytes.ok()) << bytes.message();
+            const Picture back = Decoded(*bytes);
+            EXPECT_EQ(back.pixels, p.pixels);
+            EXPECT_EQ(back.format.compression, compression);
+        }
     }
 }
 
