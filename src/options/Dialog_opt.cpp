@@ -68,6 +68,17 @@ using zorvane::Affixes;
 using zorvane::OptionSettings;
 using zorvane::Preset;
 
+namespace {
+
+// The affix each of the nine edits holds, in the order of affixEdits_.
+std::string Affixes::* const kEditFields[9] = {
+    &Affixes::paraprefix, &Affixes::parapostfix, &Affixes::statprefix,
+    &Affixes::statpostfix, &Affixes::numprefix,  &Affixes::numpostfix,
+    &Affixes::lineprefix, &Affixes::linepostfix, &Affixes::postfix,
+};
+
+}  // namespace
+
 // ---- TForm2 ----
 
 TForm2::TForm2(QWidget* parent)
@@ -82,7 +93,7 @@ TForm2::TForm2(std::string settingsPath, QWidget* parent)
     BuildUi();
     LoadSettings();
     // Until the first activation a cancel returns to the values just read.
-    snapshot_ = TakeSnapshot();
+    snapshot_ = ReadControls();
 }
 
 TForm2::~TForm2() { FormDestroy(); }
@@ -357,45 +368,16 @@ void TForm2::LoadSettings()
     // A position left over from a screen that is gone would hide the dialog.
     if (QGuiApplication::screenAt(QPoint(s.left, s.top)))
         move(s.left, s.top);
-    // Setting a radio group runs its click handler, as a user's click would.
-    mirrordot->setItemIndex(s.mirrordot);
-    changeorder->setItemIndex(s.changeorder);
-    orderdot->setItemIndex(s.orderdot);
-    hexdecdot->setItemIndex(s.hexdecdot);
-    digicountbox->setEditText(QString::number(s.digicount));
-    indexcountbox->setEditText(QString::number(s.indexcount));
-    indexbox->setChecked(s.indexfile);
-    simpformatbox->setChecked(s.simpformat);
-    shortbox->setChecked(s.shortformat);
-    Image1->setColour(s.litcolor);
-    Image2->setColour(s.darkcolor);
-    lcdpixbox->setCurrentIndex(s.lcdpixIndex);
-    userdefinebox->setChecked(s.userdefine);
-    userdefineboxClick();
-    if (s.userdefine) {
-        SetAffixEdits(s.affixes);  // as read: no preset applies
-    } else {
-        ComboBox1->setCurrentIndex(s.formatIndex);
-        ComboBox1Change();
-    }
+    // Without 自定义格式 the record's affixes are the format's preset in the
+    // number base, as picking the format would load them.
+    WriteControls(ValuesOf(s));
 }
 
 // ---- Values for the main window ----
 
 zorvane::GlyphDataOptions TForm2::OptionsForGenerate() const
 {
-    zorvane::GlyphDataOptions o;
-    o.mirrordot = mirrordot->itemIndex();
-    o.orderdot = orderdot->itemIndex();
-    o.changeorder = changeorder->itemIndex();
-    o.hexdecdot = hexdecdot->itemIndex();
-    o.affixes = AffixesFromEdits();
-    o.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
-    o.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
-    o.simpformat = SimpFormatChecked();
-    o.shortformat = ShortFormatChecked();
-    o.indexfile = IndexFileChecked();
-    return o;
+    return SettingsOf(ReadControls()).ToGlyphDataOptions();
 }
 
 TForm2::Activation TForm2::ActivationValues() const
@@ -459,7 +441,7 @@ void TForm2::reject() { Button2Click(); }
 void TForm2::FormActivate()
 {
     formActive_ = true;
-    snapshot_ = TakeSnapshot();
+    snapshot_ = ReadControls();
     Image1->update();
     Image2->update();
     ShowScanMemo();
@@ -472,24 +454,7 @@ void TForm2::FormActivate()
 void TForm2::FormDeactivate()
 {
     formActive_ = false;
-    OptionSettings s;
-    s.top = y();
-    s.left = x();
-    s.mirrordot = mirrordot->itemIndex();
-    s.changeorder = changeorder->itemIndex();
-    s.orderdot = orderdot->itemIndex();
-    s.hexdecdot = hexdecdot->itemIndex();
-    s.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
-    s.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
-    s.indexfile = indexbox->isChecked();
-    s.simpformat = simpformatbox->isChecked();
-    s.shortformat = shortbox->isChecked();
-    s.litcolor = Image1->colour();
-    s.darkcolor = Image2->colour();
-    s.lcdpixIndex = lcdpixbox->currentIndex();
-    s.userdefine = userdefinebox->isChecked();
-    s.affixes = AffixesFromEdits();
-    s.formatIndex = ComboBox1->currentIndex();
+    const OptionSettings s = SettingsOf(ReadControls());
     const zorvane::Status saved = zorvane::SaveOptionSettings(settingsPath_, s);
     // Every deactivation writes; one warning per run is enough.
     if (!saved && !saveFailureReported_) {
@@ -509,13 +474,13 @@ void TForm2::FormDeactivate()
 
 void TForm2::FormClose()
 {
-    RestoreSnapshot();
+    WriteControls(snapshot_);
     StopDemo();
 }
 
 void TForm2::FormDestroy()
 {
-    RestoreSnapshot();
+    WriteControls(snapshot_);
     StopDemo();
 }
 
@@ -527,7 +492,7 @@ void TForm2::Button1Click()
 
 void TForm2::Button2Click()
 {
-    RestoreSnapshot();
+    WriteControls(snapshot_);
     close();
 }
 
@@ -634,77 +599,110 @@ void TForm2::RestartDemo()
 
 // ---- Snapshot and affixes ----
 
-TForm2::OptionsSnapshot TForm2::TakeSnapshot() const
+TForm2::ControlValues TForm2::ReadControls() const
 {
-    OptionsSnapshot s;
-    s.mirrordot = mirrordot->itemIndex();
-    s.orderdot = orderdot->itemIndex();
-    s.changeorder = changeorder->itemIndex();
-    s.hexdecdot = hexdecdot->itemIndex();
+    ControlValues v;
+    v.mirrordot = mirrordot->itemIndex();
+    v.orderdot = orderdot->itemIndex();
+    v.changeorder = changeorder->itemIndex();
+    v.hexdecdot = hexdecdot->itemIndex();
     for (std::size_t i = 0; i < 9; ++i)
-        s.affixes[i] = affixEdits_[i]->text();
-    s.digicount = digicountbox->currentText();
-    s.indexcount = indexcountbox->currentText();
-    s.lcdpixIndex = lcdpixbox->currentIndex();
-    s.litcolor = Image1->colour();
-    s.darkcolor = Image2->colour();
-    s.indexfile = indexbox->isChecked();
-    s.simpformat = simpformatbox->isChecked();
-    s.userdefine = userdefinebox->isChecked();
-    s.shortformat = shortbox->isChecked();
-    s.formatIndex = ComboBox1->currentIndex();
+        v.affixes[i] = affixEdits_[i]->text();
+    v.digicount = digicountbox->currentText();
+    v.indexcount = indexcountbox->currentText();
+    v.lcdpixIndex = lcdpixbox->currentIndex();
+    v.litcolor = Image1->colour();
+    v.darkcolor = Image2->colour();
+    v.indexfile = indexbox->isChecked();
+    v.simpformat = simpformatbox->isChecked();
+    v.userdefine = userdefinebox->isChecked();
+    v.shortformat = shortbox->isChecked();
+    v.formatIndex = ComboBox1->currentIndex();
+    return v;
+}
+
+void TForm2::WriteControls(const ControlValues& v)
+{
+    // Radio groups first: their click handlers may touch an affix, which the
+    // affix texts written last then put back. Setting the format loads no
+    // preset; only a user's pick does.
+    mirrordot->setItemIndex(v.mirrordot);
+    orderdot->setItemIndex(v.orderdot);
+    changeorder->setItemIndex(v.changeorder);
+    hexdecdot->setItemIndex(v.hexdecdot);
+    ComboBox1->setCurrentIndex(v.formatIndex);
+    userdefinebox->setChecked(v.userdefine);
+    userdefineboxClick();
+    digicountbox->setEditText(v.digicount);
+    indexcountbox->setEditText(v.indexcount);
+    lcdpixbox->setCurrentIndex(v.lcdpixIndex);
+    Image1->setColour(v.litcolor);
+    Image2->setColour(v.darkcolor);
+    indexbox->setChecked(v.indexfile);
+    simpformatbox->setChecked(v.simpformat);
+    shortbox->setChecked(v.shortformat);
+    for (std::size_t i = 0; i < 9; ++i)
+        affixEdits_[i]->setText(v.affixes[i]);
+}
+
+OptionSettings TForm2::SettingsOf(const ControlValues& v) const
+{
+    OptionSettings s;
+    s.top = y();
+    s.left = x();
+    s.mirrordot = v.mirrordot;
+    s.changeorder = v.changeorder;
+    s.orderdot = v.orderdot;
+    s.hexdecdot = v.hexdecdot;
+    s.digicount = zorvane::CountFromText(v.digicount.toStdString());
+    s.indexcount = zorvane::CountFromText(v.indexcount.toStdString());
+    s.indexfile = v.indexfile;
+    s.simpformat = v.simpformat;
+    s.shortformat = v.shortformat;
+    s.litcolor = v.litcolor;
+    s.darkcolor = v.darkcolor;
+    s.lcdpixIndex = v.lcdpixIndex;
+    s.userdefine = v.userdefine;
+    for (std::size_t i = 0; i < 9; ++i)
+        s.affixes.*kEditFields[i] = zorvane::ToGbk(v.affixes[i]);
+    s.formatIndex = v.formatIndex;
     return s;
 }
 
-void TForm2::RestoreSnapshot()
+TForm2::ControlValues TForm2::ValuesOf(const OptionSettings& s)
 {
-    const OptionsSnapshot s = snapshot_;
-    // Radio groups first: their click handlers may touch an affix, which the
-    // affix texts restored last then put back.
-    mirrordot->setItemIndex(s.mirrordot);
-    orderdot->setItemIndex(s.orderdot);
-    changeorder->setItemIndex(s.changeorder);
-    hexdecdot->setItemIndex(s.hexdecdot);
-    ComboBox1->setCurrentIndex(s.formatIndex);  // loads no preset
-    userdefinebox->setChecked(s.userdefine);
-    digicountbox->setEditText(s.digicount);
-    indexcountbox->setEditText(s.indexcount);
-    lcdpixbox->setCurrentIndex(s.lcdpixIndex);
-    Image1->setColour(s.litcolor);
-    Image2->setColour(s.darkcolor);
-    indexbox->setChecked(s.indexfile);
-    simpformatbox->setChecked(s.simpformat);
-    shortbox->setChecked(s.shortformat);
+    ControlValues v;
+    v.mirrordot = s.mirrordot;
+    v.orderdot = s.orderdot;
+    v.changeorder = s.changeorder;
+    v.hexdecdot = s.hexdecdot;
     for (std::size_t i = 0; i < 9; ++i)
-        affixEdits_[i]->setText(s.affixes[i]);
+        v.affixes[i] = zorvane::FromGbk(s.affixes.*kEditFields[i]);
+    v.digicount = QString::number(s.digicount);
+    v.indexcount = QString::number(s.indexcount);
+    v.lcdpixIndex = s.lcdpixIndex;
+    v.litcolor = s.litcolor;
+    v.darkcolor = s.darkcolor;
+    v.indexfile = s.indexfile;
+    v.simpformat = s.simpformat;
+    v.userdefine = s.userdefine;
+    v.shortformat = s.shortformat;
+    v.formatIndex = s.formatIndex;
+    return v;
 }
 
 Affixes TForm2::AffixesFromEdits() const
 {
     Affixes a;
-    a.paraprefix = zorvane::ToGbk(paraprefixbox->text());
-    a.parapostfix = zorvane::ToGbk(parapostfixbox->text());
-    a.statprefix = zorvane::ToGbk(statprefixbox->text());
-    a.statpostfix = zorvane::ToGbk(statpostfixbox->text());
-    a.numprefix = zorvane::ToGbk(numprefixbox->text());
-    a.numpostfix = zorvane::ToGbk(numpostfixbox->text());
-    a.lineprefix = zorvane::ToGbk(lineprefixbox->text());
-    a.linepostfix = zorvane::ToGbk(linepostfixbox->text());
-    a.postfix = zorvane::ToGbk(postfixbox->text());
+    for (std::size_t i = 0; i < 9; ++i)
+        a.*kEditFields[i] = zorvane::ToGbk(affixEdits_[i]->text());
     return a;
 }
 
 void TForm2::SetAffixEdits(const Affixes& a)
 {
-    paraprefixbox->setText(zorvane::FromGbk(a.paraprefix));
-    parapostfixbox->setText(zorvane::FromGbk(a.parapostfix));
-    statprefixbox->setText(zorvane::FromGbk(a.statprefix));
-    statpostfixbox->setText(zorvane::FromGbk(a.statpostfix));
-    numprefixbox->setText(zorvane::FromGbk(a.numprefix));
-    numpostfixbox->setText(zorvane::FromGbk(a.numpostfix));
-    lineprefixbox->setText(zorvane::FromGbk(a.lineprefix));
-    linepostfixbox->setText(zorvane::FromGbk(a.linepostfix));
-    postfixbox->setText(zorvane::FromGbk(a.postfix));
+    for (std::size_t i = 0; i < 9; ++i)
+        affixEdits_[i]->setText(zorvane::FromGbk(a.*kEditFields[i]));
 }
 
 Preset TForm2::CurrentPreset() const

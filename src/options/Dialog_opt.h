@@ -23,6 +23,7 @@
 
 #include "options/OptionWidgets.h"
 #include "options/glyph_options.h"
+#include "options/option_settings.h"
 #include "options/scan_demo.h"
 
 class QButtonGroup;
@@ -115,13 +116,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Every control's value as it was when the dialog was last activated.
-    struct OptionsSnapshot {
+    // Every control's value, texts as typed (a cancel gives back "12a", not 16).
+    struct ControlValues {
         int mirrordot = 0;
         int orderdot = 1;
         int changeorder = 0;
         int hexdecdot = 0;
-        std::array<QString, 9> affixes;
+        std::array<QString, 9> affixes;  // in the order of affixEdits_
         QString digicount;
         QString indexcount;
         int lcdpixIndex = 5;
@@ -136,8 +137,13 @@ private:
 
     void BuildUi();
     void LoadSettings();
-    OptionsSnapshot TakeSnapshot() const;
-    void RestoreSnapshot();
+    // The one pair between the controls and the options: everything else
+    // (settings file, "生成字模", cancel) goes through these.
+    ControlValues ReadControls() const;
+    void WriteControls(const ControlValues& values);
+    // The options record the controls stand for; the dialog's place too.
+    zorvane::OptionSettings SettingsOf(const ControlValues& values) const;
+    static ControlValues ValuesOf(const zorvane::OptionSettings& settings);
     void StopDemo();
     void RestartDemo();
     void SwatchClick(zorvane::OptionSwatch* swatch);
@@ -146,7 +152,7 @@ private:
     zorvane::Preset CurrentPreset() const;
 
     std::string settingsPath_;
-    OptionsSnapshot snapshot_;
+    ControlValues snapshot_;  // as the dialog was last activated
     bool formActive_ = false;   // between FormActivate and FormDeactivate
     bool saveFailureReported_ = false;
     std::uint32_t lastPickedColour_ = 0;  // the colour dialog starts here

@@ -176,6 +176,44 @@ private Q_SLOTS:
         QCOMPARE(form.OptionsForGenerate().affixes.numpostfix, std::string("H "));
     }
 
+    // Loading a stored format gives the edits that picking it gives, and the
+    // record "生成字模" gets is the one the settings file describes (as the
+    // command line reads it).
+    void storedFormatLoadsAsPickingIt_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("base");
+        QTest::newRow("A51 hex") << 0 << 0;
+        QTest::newRow("A51 decimal") << 0 << 1;
+        QTest::newRow("C51 hex") << 1 << 0;
+        QTest::newRow("C51 decimal") << 1 << 1;
+    }
+    void storedFormatLoadsAsPickingIt()
+    {
+        QFETCH(int, format);
+        QFETCH(int, base);
+        zorvane::OptionSettings stored;
+        stored.formatIndex = format;
+        stored.hexdecdot = base;
+        stored.changeorder = 2;
+        WriteSettings(stored);
+        TForm2 loaded(Path());
+        QFile::remove(ini_);
+        TForm2 picked(Path());
+        ChooseFormat(picked, format);
+        Pick(picked, "hexdecdot", base);
+        for (const char* edit : {"paraprefixbox", "parapostfixbox", "statprefixbox", "statpostfixbox",
+                                 "numprefixbox", "numpostfixbox", "lineprefixbox", "linepostfixbox",
+                                 "postfixbox"})
+            QCOMPARE(Text(loaded, edit), Text(picked, edit));
+        WriteSettings(stored);
+        const zorvane::GlyphDataOptions file = zorvane::LoadOptionSettings(Path()).ToGlyphDataOptions();
+        const zorvane::GlyphDataOptions dialog = loaded.OptionsForGenerate();
+        QVERIFY(dialog.affixes == file.affixes);
+        QVERIFY(dialog.frame == file.frame);
+        QCOMPARE(dialog.changeorder, 2);
+    }
+
     void cancelAndCloseRestoreTheSnapshot_data()
     {
         QTest::addColumn<int>("how");
