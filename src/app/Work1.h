@@ -10,8 +10,10 @@
 #include "render/font_rasterizer.h"
 #include "render/glyph_table.h"
 #include "session/session.h"
+#include "view/draw_tools.h"
 #include "view/panel_geometry.h"
 #include "view/picture_doc.h"
+#include "view/picture_history.h"
 #include "view/transforms.h"
 
 #include <QMainWindow>
@@ -83,6 +85,9 @@ public:
     // Graphics mode: how the picture in slot 0 is stored, its file and
     // whether it has changes that are not saved yet.
     zorvane::PictureDoc& pictureDoc = session.picture;
+    // Every change of the picture, for undo and redo; emptied on leaving
+    // graphics mode.
+    zorvane::PictureHistory pictureHistory;
     // The picture dialogs and questions, replaceable like the above. The
     // choosers get the picture's file (empty while unnamed) and return the
     // chosen name, empty when cancelled.
@@ -151,6 +156,19 @@ public:
     void C1Click();
     void V1Click();
     void X2Click();
+    void U1Click();
+    void R1Click();
+
+    // The drawing tool of graphics mode (the free dot pen by default) and
+    // the zoom, in screen pixels a dot (0: the LCD look's dot size).
+    void SetDrawTool(zorvane::DrawTool tool);
+    zorvane::DrawTool drawTool() const { return drawTool_; }
+    void SetZoom(int pix);
+    void ZoomToFitWindow();
+    int zoomPix() const;
+    // The look the panel is drawn with: the LCD look, at the zoom's dot size
+    // in graphics mode.
+    zorvane::LcdLook PanelLook() const;
 
     // The font library (Work1_library.cpp). Copies the character-set tables
     // into the library dialog's table folder; the program does this once at
@@ -197,6 +215,8 @@ public:
     QAction* V1 = nullptr;
     QAction* X2 = nullptr;
     QAction* N6 = nullptr;
+    QAction* U1 = nullptr;  // 撤销
+    QAction* R1 = nullptr;  // 重做
     QMenu* N4 = nullptr;  // 模式
     QActionGroup* ModeGroup = nullptr;
     QAction* W1 = nullptr;
@@ -214,6 +234,13 @@ public:
     QToolButton* txtbutton = nullptr;
     QToolButton* optbutton = nullptr;
     QToolButton* helpbutton = nullptr;
+    // Graphics mode only: the drawing tools and the zoom.
+    QToolButton* penbutton = nullptr;
+    QToolButton* linebutton = nullptr;
+    QToolButton* rectbutton = nullptr;
+    QToolButton* fillrectbutton = nullptr;
+    QToolButton* invertbutton = nullptr;
+    QComboBox* zoombox = nullptr;
 
     // Group "调整像素位置".
     QGroupBox* GroupBox1 = nullptr;
@@ -309,7 +336,19 @@ private:
     // or the user agrees.
     bool ConfirmReplaceFiles(const std::vector<std::string>& paths);
     void PaintStroke(int X, int Y);
+    void FinishStroke();
+    void DragTool(int X, int Y);
     void TurnGlyphs(zorvane::GlyphTurn turn);
+    // Around every change of the picture: the state before it is kept for
+    // undo; EndPictureEdit drops it when nothing changed.
+    void BeginPictureEdit();
+    void EndPictureEdit(bool changed);
+    void EndNewPicture();
+    void UpdateEditItems();
+    void ShowGraphicsTools(bool shown);
+    void RebuildZoomBox();
+    void ZoomAround(int pix, QPoint viewportPos);
+    bool WheelZoom(QEvent* event);
     void ShowPictureSize();
     void FocusWindowChanged(QWindow* window);
     QSize PanelBox(int dotsWidth, int dotsHeight) const;
@@ -333,5 +372,11 @@ private:
     bool everActivated_ = false;
     enum class StrokeState { None, Setting, Clearing };
     StrokeState strokeState_ = StrokeState::None;
+    bool strokeChanged_ = false;  // a dot of the current stroke changed
+    zorvane::DrawTool drawTool_ = zorvane::DrawTool::Pen;
+    std::optional<zorvane::ToolDrag> toolDrag_;  // a shape being dragged
+    int zoomPix_ = 0;                            // 0: follow the LCD look
+    // A shift button held down repeats; its clicks are one undo step.
+    QToolButton* shiftRun_ = nullptr;
     QShortcut* escShortcut_ = nullptr;  // Esc runs shrinkbutton while it is enabled
 };

@@ -28,6 +28,8 @@ int DecodeCommand(Parsed& p, Io io)
         return Usage(io, p.command, p.positional.empty() ? "DATAFILE is missing" : "only one DATAFILE is taken");
     if (!p.index.empty() && !p.binary)
         return Usage(io, p.command, "--index goes with --binary");
+    if (p.slotLibrary && !p.binary)
+        return Usage(io, p.command, "--slots goes with --binary");
     const std::string& file = p.positional[0];
     auto read = ReadFileBytes(file);
     if (!read)
@@ -50,7 +52,9 @@ int DecodeCommand(Parsed& p, Io io)
                 return Fail(io, read.message());
             index = std::move(*read);
         }
-        glyphs = DecodeBinaryLibrary(data, p.index.empty() ? nullptr : &index, p.format.scan(), sizes);
+        const std::string* indexFile = p.index.empty() ? nullptr : &index;
+        glyphs = p.slotLibrary ? DecodeSlotLibrary(data, indexFile, p.format.scan(), sizes)
+                         : DecodeBinaryLibrary(data, indexFile, p.format.scan(), sizes);
     } else {
         glyphs = DecodeGlyphText(data, p.format, sizes);
     }

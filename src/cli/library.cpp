@@ -18,8 +18,15 @@ int LibraryCommand(Parsed& p, Io io)
         return Usage(io, p.command, "give exactly one of --text, --text-file and --table");
     if (p.output.empty())
         return Usage(io, p.command, "-o FILE is missing");
+    if (p.slotLibrary && !p.binary)
+        return Usage(io, p.command, "--slots goes with --binary: slot libraries are binary");
+    if (p.slotLibrary && p.table.empty())
+        return Usage(io, p.command, "--slots goes with --table: the slots are the codes of a table's rows");
+    if (p.slotLibrary && (p.filter || p.sort))
+        return Usage(io, p.command, "--slots keeps the code order: leave out --filter and --sort");
 
     std::string chars;
+    std::optional<std::vector<std::string>> codeSlots;
     if (p.textGiven) {
         std::string gbk;
         if (!TextToGbk(p.text, gbk, io, "--text"))
@@ -31,9 +38,16 @@ int LibraryCommand(Parsed& p, Io io)
             return Fail(io, text.message());
         chars = std::move(*text);
     } else {
-        auto text = LoadTableText(p.table == "gb2312" ? CharsetTable::Gb2312 : CharsetTable::Ascii);
+        const CharsetTable which = TableFromKey(p.table).value_or(CharsetTable::Gb2312);
+        auto text = LoadTableText(which);
         if (!text)
             return Fail(io, text.message());
+        if (p.slotLibrary) {
+            auto placed = PlaceInSlots(which, *text);
+            if (!placed)
+                return Fail(io, std::string(TableFileName(which)) + ": " + placed.message());
+            codeSlots = std::move(*placed);
+        }
         chars = std::move(*text);
     }
 
@@ -41,8 +55,9 @@ int LibraryCommand(Parsed& p, Io io)
     const std::unique_ptr<Session> session = SessionFor(p);
     if (!CheckFace(*session, rasterizer, io))
         return kExitFailure;
-    const LibraryRequest request =
+    LibraryRequest request =
         session->LibraryRequestFor(std::move(chars), {p.filter, p.sort}, p.binary, !p.index.empty());
+    request.codeSlots = std::move(codeSlots);
     LibraryHooks hooks;
     hooks.render = [&](std::string_view chunk, GlyphTable&) { return session->Render(chunk, rasterizer); };
     const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, session->table, hooks);

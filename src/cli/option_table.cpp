@@ -9,8 +9,8 @@ constexpr unsigned kTextCmds = kGlyphsCmd | kLibraryCmd | kPreviewCmd;          
 constexpr unsigned kDataCmds = kGlyphsCmd | kPictureCmd | kLibraryCmd | kDecodeCmd;  // FORMAT
 constexpr unsigned kWriteCmds = kGlyphsCmd | kPictureCmd | kLibraryCmd;           // data and index files
 
-constexpr const char* kPresets[] = {"a51", "c51"};  // in the order of Preset
-constexpr const char* kTables[] = {"gb2312", "ascii"};
+constexpr const char* kPresets[] = {"a51", "c51", "as31", "c99", "sdas8051"};  // in the order of Preset
+constexpr const char* kTables[] = {"gb2312", "ascii", "gb2312-all", "gbk"};
 
 const OptionRow kOptionRows[] = {
     {.id = kOptHelp, .name = "help", .shortName = 'h',
@@ -52,8 +52,14 @@ const OptionRow kOptionRows[] = {
      .help = "read section \"Option\" of a settings file first",
      .section = Section::Format, .commands = kDataCmds, .global = true},
     {.id = kOptPreset, .name = "preset", .arg = Arg::Choice, .choices = kPresets, .defaultText = "a51",
-     .help = "the affixes of A51格式 or C51格式 in the number base", .section = Section::Format,
-     .commands = kDataCmds},
+     .help = "A51格式, C51格式, or a file that as31, a C compiler (C99: gcc, clang, sdcc) or SDCC's "
+             "sdas8051 takes as written, in the number base",
+     .section = Section::Format, .commands = kDataCmds},
+    {.id = kOptName, .name = "name", .arg = Arg::Text, .metavar = "IDENT",
+     .expected = "a C identifier (letters, digits and _, not starting with a digit, not a keyword)",
+     .defaultText = "the base name of -o FILE made an identifier, else font",
+     .help = "the array (c99) or label (sdas8051: _IDENT) the data is found by",
+     .section = Section::Format, .commands = kDataCmds},
     {.id = kOptMirrordot, .name = "mirrordot", .arg = Arg::Int, .metavar = "0|1", .lo = 0, .hi = 1,
      .expected = "0 or 1", .defaultText = "0", .help = "0 阴码 (lit dot = 1), 1 阳码",
      .section = Section::Format, .commands = kDataCmds},
@@ -98,6 +104,12 @@ const OptionRow kOptionRows[] = {
      .help = "行后缀: ends every data line", .section = Section::Format, .commands = kDataCmds},
     {.id = kOptPostfix, .name = "postfix", .arg = Arg::Text, .metavar = "S",
      .help = "行尾缀: ends a glyph's comment", .section = Section::Format, .commands = kDataCmds},
+    {.id = kOptIndexprefix, .name = "indexprefix", .arg = Arg::Text, .metavar = "S",
+     .help = "索引前缀: begins every index line (as31, sdas8051: ;  c99: /*)", .section = Section::Format,
+     .commands = kDataCmds},
+    {.id = kOptIndexpostfix, .name = "indexpostfix", .arg = Arg::Text, .metavar = "S",
+     .help = "索引后缀: ends every index line (c99: \" */\")", .section = Section::Format,
+     .commands = kDataCmds},
 
     {.id = kOptOutput, .name = "output", .shortName = 'o', .arg = Arg::Path, .metavar = "FILE",
      .help = "write the data file (default: standard output; required for library)",
@@ -113,6 +125,10 @@ const OptionRow kOptionRows[] = {
      .help = "the characters of a character-set table", .section = Section::Library, .commands = kLibraryCmd},
     {.id = kOptBinary, .name = "binary", .help = "binary library instead of text", .section = Section::Library,
      .commands = kLibraryCmd},
+    {.id = kOptSlots, .name = "slots",
+     .help = "with --binary and --table: a record for every code of the table's rows, blank where a code "
+             "has no character, so a record's place follows from its code (README: Using the data in firmware)",
+     .section = Section::Library, .commands = kLibraryCmd},
     {.id = kOptFilter, .name = "filter", .help = "keep only the first of repeated characters (a blank counts as one)",
      .section = Section::Library, .commands = kLibraryCmd},
     {.id = kOptSort, .name = "sort", .help = "ascending order instead of text order", .section = Section::Library,
@@ -135,8 +151,10 @@ const OptionRow kOptionRows[] = {
      .help = "size of a single-byte glyph", .section = Section::Decode, .commands = kDecodeCmd},
     {.id = kOptBinary, .name = "binary", .help = "DATAFILE is a binary library", .section = Section::Decode,
      .commands = kDecodeCmd},
+    {.id = kOptSlots, .name = "slots", .help = "the --binary DATAFILE is a slot library (library --slots)",
+     .section = Section::Decode, .commands = kDecodeCmd},
     {.id = kOptIndex, .name = "index", .arg = Arg::Path, .metavar = "FILE",
-     .help = "the binary-mode index of a --binary DATAFILE", .section = Section::Decode, .commands = kDecodeCmd},
+     .help = "the index file of a --binary DATAFILE", .section = Section::Decode, .commands = kDecodeCmd},
     {.id = kOptOutput, .name = "output", .shortName = 'o', .arg = Arg::Path, .metavar = "FILE",
      .help = "write the dots there (FILE.png: the simulated panel; else text art)", .section = Section::Decode,
      .commands = kDecodeCmd},
@@ -151,11 +169,13 @@ const CommandRow kCommandRows[] = {
     {"picture", kPictureCmd, "[FORMAT] [{output}] [{index}] BMPFILE",
      "the glyph data of a BMP picture, as graphics mode writes it", PictureCommand},
     {"library", kLibraryCmd,
-     "[RENDER] [FORMAT] ({text} | {text-file} | {table}) [{binary}] [{filter}] [{sort}] {output} [{index}]",
+     "[RENDER] [FORMAT] ({text} | {text-file} | {table}) [{binary} [{slots}]] [{filter}] [{sort}] {output} "
+     "[{index}]",
      "a font library of many characters, text or binary", LibraryCommand},
     {"preview", kPreviewCmd, "[RENDER] [{pixel}] (TEXT | {picture}) {output}", "a PNG of the simulated LCD panel",
      PreviewCommand},
-    {"decode", kDecodeCmd, "[FORMAT] [{size}] [{size2}] [{binary} [{index}]] [{pixel}] [{output}] DATAFILE",
+    {"decode", kDecodeCmd,
+     "[FORMAT] [{size}] [{size2}] [{binary} [{slots}] [{index}]] [{pixel}] [{output}] DATAFILE",
      "glyph data back into dots", DecodeCommand},
     {"fonts", kFontsCmd, "", "the face names --font takes", FontsCommand},
 };

@@ -47,9 +47,9 @@ enum OptionId : int {
     kOptSettings, kOptPreset, kOptMirrordot, kOptOrderdot, kOptChangeorder, kOptHexdecdot, kOptDigicount,
     kOptIndexcount, kOptSimpformat, kOptShortformat,
     kOptParaprefix, kOptParapostfix, kOptStatprefix, kOptStatpostfix, kOptNumprefix, kOptNumpostfix,
-    kOptLineprefix, kOptLinepostfix, kOptPostfix,
+    kOptLineprefix, kOptLinepostfix, kOptPostfix, kOptIndexprefix, kOptIndexpostfix, kOptName,
     kOptIndex, kOptText, kOptTextFile, kOptTable, kOptBinary, kOptFilter, kOptSort, kOptPixel, kOptPicture,
-    kOptSize, kOptSize2,
+    kOptSize, kOptSize2, kOptSlots,
 };
 
 struct OptionRow {

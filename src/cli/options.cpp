@@ -362,12 +362,18 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
             break;
         case kOptSettings: parsed.settings = arg; break;
         case kOptPreset: preset = static_cast<Preset>(v.choice); break;
+        case kOptName:
+            if (!IsCIdentifier(arg))
+                return Usage(io, cmd, name + ": \"" + arg + "\" is not " + ExpectedValue(*row));
+            parsed.name = arg;
+            break;
         case kOptMirrordot: case kOptOrderdot: case kOptHexdecdot: case kOptSimpformat: case kOptShortformat:
         case kOptChangeorder: case kOptDigicount: case kOptIndexcount:
             numbers.emplace_back(row->id, v.numbers[0]);
             break;
         case kOptParaprefix: case kOptParapostfix: case kOptStatprefix: case kOptStatpostfix: case kOptNumprefix:
-        case kOptNumpostfix: case kOptLineprefix: case kOptLinepostfix: case kOptPostfix: {
+        case kOptNumpostfix: case kOptLineprefix: case kOptLinepostfix: case kOptPostfix:
+        case kOptIndexprefix: case kOptIndexpostfix: {
             auto gbk = Utf8ToGbk(arg);
             if (!gbk)
                 return Fail(io, name + ": " + gbk.message());
@@ -380,6 +386,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
         case kOptTextFile: parsed.textFile = arg; break;
         case kOptTable: parsed.table = arg; break;
         case kOptBinary: parsed.binary = true; break;
+        case kOptSlots: parsed.slotLibrary = true; break;
         case kOptFilter: parsed.filter = true; break;
         case kOptSort: parsed.sort = true; break;
         case kOptPixel: parsed.pixel = number(0); break;
@@ -424,11 +431,13 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
         }
     }
     // As in the dialog, a preset follows the number base unless the affixes
-    // are the user's own.
+    // are the user's own. Its name: --name, the settings' name, the data
+    // file's base name, "font".
+    const std::string dataName = DataName(parsed.name ? *parsed.name : settings.name, parsed.output);
     if (preset)
-        f.affixes = PresetAffixes(*preset, f.hexdecdot);
-    else
-        f.affixes = settings.AffixesInBase(f.hexdecdot);
+        ApplyPreset(f, *preset, dataName);
+    else if (!settings.userdefine)
+        ApplyPreset(f, PresetOfItem(settings.formatIndex), dataName);
     for (const auto& [key, v] : affixes) {
         switch (key) {
         case kOptParaprefix: f.affixes.paraprefix = v; break;
@@ -440,6 +449,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
         case kOptLineprefix: f.affixes.lineprefix = v; break;
         case kOptLinepostfix: f.affixes.linepostfix = v; break;
         case kOptPostfix: f.affixes.postfix = v; break;
+        case kOptIndexprefix: f.affixes.indexprefix = v; break;
+        case kOptIndexpostfix: f.affixes.indexpostfix = v; break;
         default: break;
         }
     }

@@ -44,8 +44,9 @@ struct Parsed {
     std::string text;         // --text, UTF-8 as given
     bool textGiven = false;
     std::string textFile;     // --text-file
-    std::string table;        // --table gb2312|ascii
+    std::string table;        // --table gb2312|ascii|gb2312-all|gbk
     bool binary = false;
+    bool slotLibrary = false; // --slots (not "slots": a Qt keyword)
     bool filter = false;
     bool sort = false;
     int pixel = 8;            // --pixel
@@ -53,6 +54,7 @@ struct Parsed {
     std::optional<std::pair<int, int>> size;   // --size
     std::optional<std::pair<int, int>> size2;  // --size2
     std::optional<std::string> settings;  // --settings, before or after the subcommand
+    std::optional<std::string> name;      // --name, a C identifier
     std::vector<std::string> positional;
     bool help = false;
 };

@@ -15,7 +15,7 @@ int PictureCommand(Parsed& p, Io io)
     // The picture's name is its glyph's text in the comments and the index,
     // so it has to be writable in GBK.
     const std::unique_ptr<Session> session = SessionFor(p);
-    if (Status s = session->OpenPicture(p.positional[0]); !s)
+    if (Status s = session->OpenBmpPicture(p.positional[0]); !s)
         return Fail(io, s.message());
     const std::string index = p.index.empty() ? std::string() : session->IndexText();
     return Emit(p, session->EncodeText(), p.index.empty() ? nullptr : &index, io);

@@ -25,28 +25,37 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
 }
 
 // The records of the characters in slot order, a blank record in every
-// slot without a character.
+// slot without a character. A layout's codes are all of one length, and so
+// are its records.
 Status PlaceRecords(const std::vector<std::string>& slots, const std::string (&blank)[3],
                     const bool (&known)[3], std::string& records)
 {
+    std::size_t len = 0;
+    for (const std::string& c : slots) {
+        if (c.empty())
+            continue;
+        const std::size_t n = std::min<std::size_t>(c.size(), 2);
+        if (len != 0 && n != len)
+            return Status::Fail("a slot library holds characters of one length only");
+        len = n;
+    }
+    if (len == 0 || !known[len])
+        return Status::Fail("no character of the table was drawn, so the size of a blank "
+                            "record is not known");
+    const std::string& empty = blank[len];
     std::string placed;
+    placed.reserve(slots.size() * empty.size());
     std::size_t at = 0;
     for (const std::string& c : slots) {
-        const std::size_t len = std::min<std::size_t>(c.empty() ? 2 : c.size(), 2);
-        if (!known[len])
-            return Status::Fail("no character of the table was drawn, so the size of a blank "
-                                "record is not known");
-        if (placed.empty())
-            placed.reserve(slots.size() * blank[len].size());
         if (c.empty()) {
-            placed += blank[len];
+            placed += empty;
         } else {
-            placed.append(records, at, blank[len].size());
-            at += blank[len].size();
+            placed.append(records, at, empty.size());
+            at += empty.size();
         }
     }
     if (at != records.size())
-        return Status::Fail("the records of the table do not have one size per kind of character");
+        return Status::Fail("the records of the table do not all have one size");
     records = std::move(placed);
     return Status::Ok();
 }

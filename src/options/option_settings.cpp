@@ -92,11 +92,6 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
     return o;
 }
 
-Affixes OptionSettings::AffixesInBase(int base) const
-{
-    return userdefine ? affixes : PresetAffixes(PresetOfItem(formatIndex), base, DataName(name, ""));
-}
-
 OptionSettings LoadOptionSettings(const std::string& iniPath)
 {
     const SettingsStore ini(iniPath);
@@ -129,7 +124,7 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
             s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
     } else {
         s.formatIndex = Item(i("输出格式", s.formatIndex), kPresetCount, s.formatIndex);
-        s.affixes = s.AffixesInBase(s.hexdecdot);
+        s.affixes = PresetAffixes(PresetOfItem(s.formatIndex), s.hexdecdot, DataName(s.name, ""));
     }
     return s;
 }

@@ -33,9 +33,6 @@ struct OptionSettings {
 
     // The record the encoder gets from a dialog in this state.
     GlyphDataOptions ToGlyphDataOptions() const;
-    // The affixes once the number base is hexdecdot: a preset follows the
-    // base, the user's own affixes do not.
-    Affixes AffixesInBase(int hexdecdot) const;
 };
 
 // Reads the section; anything missing or unreadable takes its default. With

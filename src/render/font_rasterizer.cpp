@@ -308,6 +308,29 @@ int DrawTop(const Placement& p, const GlyphImage& g)
     return p.cell.ascent - g.top;
 }
 
+// Where an image has ink, rows and columns of the image, inclusive.
+struct InkBox {
+    int top = 0, bottom = -1, left = 0, right = -1;
+    int dots = 0;
+};
+
+InkBox FindInk(const GlyphImage& g)
+{
+    InkBox box;
+    box.top = g.rows;
+    box.left = g.width;
+    for (int y = 0; y < g.rows; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.Get(x, y)) {
+                ++box.dots;
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+            }
+    return box;
+}
+
 // Glyph images kept across renders; capped so a library run over thousands
 // of large glyphs does not keep them all.
 constexpr std::size_t kGlyphCacheBytes = 32u << 20;
@@ -796,6 +819,17 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
     use.xppem = p->cell.xppem;
     use.ascent = p->cell.ascent;
     use.strike = p->strike >= 0;
+    const int drawTop = DrawTop(*p, *image);
+    use.baseline = drawTop + image->top;
+    use.advance = image->advance;
+    const InkBox box = FindInk(*image);
+    use.dots = box.dots;
+    if (box.dots) {
+        use.inkTop = drawTop + box.top;
+        use.inkBottom = drawTop + box.bottom;
+        use.inkLeft = image->left + box.left;
+        use.inkRight = image->left + box.right;
+    }
     if (!p->face->bitmapOnly && !p->noBitmap && FT_HAS_FIXED_SIZES(p->face->ft.get())) {
         // Outline faces with strikes use them at an exactly matching size.
         for (int i = 0; i < p->face->ft->num_fixed_sizes; ++i)

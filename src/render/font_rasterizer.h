@@ -44,6 +44,17 @@ public:
         int xppem = 0;
         int ascent = 0;
         bool strike = false;  // an embedded bitmap strike rather than outlines
+        // The glyph as drawn, before clipping: its baseline and ink box in
+        // rows below the cell top and columns right of the pen (inkBottom and
+        // inkRight inclusive; an empty glyph has dots 0 and a box of 0), its
+        // lit dots and its advance.
+        int baseline = 0;
+        int inkTop = 0;
+        int inkBottom = 0;
+        int inkLeft = 0;
+        int inkRight = 0;
+        int dots = 0;
+        int advance = 0;
     };
     Result<FaceUse> FaceFor(std::string_view gbkChar, const FontSpec& spec);
 

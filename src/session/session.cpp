@@ -88,12 +88,15 @@ LibraryRequest Session::LibraryRequestFor(std::string gbkText, LibraryOrder orde
     return request;
 }
 
-Status Session::OpenPicture(const std::string& path)
+Status Session::OpenBmpPicture(const std::string& path)
 {
-    Result<OpenedPicture> opened = ReadPicture(path);
-    if (!opened)
-        return opened.status();
-    TakePicture(std::move(*opened));
+    Result<std::string> text = PictureText(path);
+    if (!text)
+        return text.status();
+    Result<Picture> picture = ReadBmpFile(path);
+    if (!picture)
+        return picture.status();
+    TakePicture({std::move(*picture), path, std::move(*text)});
     return Status::Ok();
 }
 

@@ -67,8 +67,10 @@ struct Session {
     LibraryRequest LibraryRequestFor(std::string gbkText, LibraryOrder order, bool binary, bool index) const;
 
     // Opens a BMP picture into slot 0, named by its path (GBK), as graphics
-    // mode holds it; fails, naming the file, with nothing changed.
-    Status OpenPicture(const std::string& path);
+    // mode holds it; fails, naming the file, with nothing changed. The
+    // command line takes BMP files only; the window also imports other kinds
+    // (ReadPicture, then TakePicture).
+    Status OpenBmpPicture(const std::string& path);
     // Takes a picture already read into slot 0 and enters graphics mode.
     void TakePicture(OpenedPicture opened);
 };

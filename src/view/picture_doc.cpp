@@ -46,15 +46,28 @@ std::optional<int> ParsePictureSide(std::string_view text)
     return v;
 }
 
-Result<OpenedPicture> ReadPicture(const std::string& path)
+Result<std::string> PictureText(const std::string& path)
 {
     Result<std::string> text = Utf8ToGbk(path);
     if (!text)
         return Status::Fail(path + ": the file name cannot be written in GBK: " + text.message());
-    Result<Picture> picture = ReadBmpFile(path);
+    return text;
+}
+
+Result<OpenedPicture> ReadPicture(const std::string& path)
+{
+    Result<std::string> text = PictureText(path);
+    if (!text)
+        return text.status();
+    Result<std::string> bytes = ReadPictureBytes(path, "picture");
+    if (!bytes)
+        return bytes.status();
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    Result<Picture> picture = DecodePicture(data, path);
     if (!picture)
         return picture.status();
-    return OpenedPicture{std::move(*picture), path, std::move(*text)};
+    const bool bmp = SniffPicture(data) == PictureKind::Bmp;
+    return OpenedPicture{std::move(*picture), path, std::move(*text), bmp};
 }
 
 void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened)
@@ -62,8 +75,21 @@ void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened)
     table.texts.assign(1, std::move(opened.text));
     table.cells[0].glyph = std::move(opened.picture.pixels);
     doc.format = std::move(opened.picture.format);
-    doc.path = std::move(opened.path);
+    doc.path.clear();
+    doc.suggestedPath.clear();
+    if (opened.ownFile)
+        doc.path = std::move(opened.path);
+    else
+        doc.suggestedPath = PictureFileName(opened.path);
     doc.pictureSaved = true;
+}
+
+void TakeUnnamedPicture(GlyphTable& table, PictureDoc& doc, Picture picture)
+{
+    StartEmptyPicture(table, doc);
+    table.cells[0].glyph = std::move(picture.pixels);
+    doc.format = std::move(picture.format);
+    doc.pictureSaved = false;
 }
 
 std::string PictureFileName(std::string_view chosen) { return ChangeExtension(chosen, ".BMP"); }
@@ -86,14 +112,16 @@ Status WriteSlot0(GlyphTable& table, const PictureDoc& doc, const std::string& p
 
 Status SavePicture(GlyphTable& table, PictureDoc& doc, const std::string& path)
 {
-    Result<std::string> text = Utf8ToGbk(path);
+    Result<std::string> text = PictureText(path);
     if (!text)
-        return Status::Fail(path + ": the file name cannot be written in GBK: " + text.message());
+        return text.status();
     if (Status s = WriteSlot0(table, doc, path); !s)
         return s;
     table.texts.assign(1, std::move(*text));
     doc.path = path;
+    doc.suggestedPath.clear();
     doc.pictureSaved = true;
+    doc.savedRevision = doc.revision;
     return Status::Ok();
 }
 

@@ -100,7 +100,7 @@ TEST(OptionTable, ToolHelpAndSubcommandHelpShowTheSameSynopsis)
         EXPECT_NE(all.find(Squeeze(usage)), std::string::npos) << usage;
         EXPECT_EQ(cli::UsageLine(command.name), Squeeze("usage: " + usage));
     }
-    EXPECT_NE(all.find("zorvane-cli decode [FORMAT] [--size WxH] [--size2 WxH] [--binary [--index FILE]] [--pixel N]"),
+    EXPECT_NE(all.find("zorvane-cli decode [FORMAT] [--size WxH] [--size2 WxH] [--binary [--slots] [--index FILE]] [--pixel N]"),
               std::string::npos)
         << all;
 }
@@ -145,7 +145,7 @@ TEST(OptionTable, ABadChoiceNamesTheChoices)
 {
     const CliRun r = Cli({"library", "--table", "big5", "-o", "x"});
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("--table: \"big5\" is not gb2312 or ascii"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--table: \"big5\" is not gb2312, ascii, gb2312-all or gbk"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ std::unique_ptr<GlyphTable> MixedTable()
 struct AffixSet {
     const char* name;
     Affixes (*make)(int hexdecdot);
+    PresetFrame frame = CustomFrame();
 };
 
 // Every scan mode, bit order, polarity and number base, with both presets and
@@ -44,8 +45,12 @@ struct AffixSet {
 TEST(Decode, TextRoundTripGivesBackTheDots)
 {
     const AffixSet sets[] = {
-        {"a51", [](int b) { return PresetAffixes(Preset::A51, b); }},
-        {"c51", [](int b) { return PresetAffixes(Preset::C51, b); }},
+        {"a51", [](int b) { return PresetAffixes(Preset::A51, b); }, PresetFrameOf(Preset::A51)},
+        {"c51", [](int b) { return PresetAffixes(Preset::C51, b); }, PresetFrameOf(Preset::C51)},
+        {"as31", [](int b) { return PresetAffixes(Preset::As31, b); }, PresetFrameOf(Preset::As31)},
+        {"c99", [](int b) { return PresetAffixes(Preset::C99, b); }, PresetFrameOf(Preset::C99)},
+        {"sdas8051", [](int b) { return PresetAffixes(Preset::Sdas8051, b); },
+         PresetFrameOf(Preset::Sdas8051)},
         {"custom", [](int) {
              Affixes a;
              a.lineprefix = "  .byte ";
@@ -73,6 +78,7 @@ TEST(Decode, TextRoundTripGivesBackTheDots)
                             o.mirrordot = polarity;
                             o.hexdecdot = base;
                             o.affixes = set.make(base);
+                            o.frame = set.frame;
                             o.digicount = 5;
                             o.simpformat = !headers;
                             const std::string text = EncodeGlyphsText(*table, o, {});
@@ -146,6 +152,45 @@ TEST(Decode, BinaryLibraryWithMixedRecords)
         EXPECT_NE(bad.message().find("record 1"), std::string::npos) << bad.message();
     }
     EXPECT_FALSE(DecodeBinaryLibrary("\x01\x02", nullptr, {}, {}));
+}
+
+TEST(Decode, SlotLibraryNamesTheRecordsOfItsIndexAndShowsTheRestBlank)
+{
+    // Three 8 x 8 slots, the middle one without a character.
+    const Bitmap a = Pattern(8, 8, 4);
+    const Bitmap c = Pattern(8, 8, 5);
+    const ScanOptions scan{kColumnWise, 1, 0};
+    std::string data;
+    for (const Bitmap* g : {&a, static_cast<const Bitmap*>(nullptr), &c}) {
+        const std::vector<std::uint8_t> bytes = ScanGlyph(g ? *g : Bitmap(8, 8), scan);
+        data.append(bytes.begin(), bytes.end());
+    }
+    data += "\r\n";
+    const std::string index = Gbk(" 啊(0) 埃(2)\r\n");
+    DecodeSizes sizes;
+    sizes.width = sizes.height = 8;
+    auto r = DecodeSlotLibrary(data, &index, scan, sizes);
+    ASSERT_TRUE(r) << r.message();
+    ASSERT_EQ(r->size(), 3u);
+    EXPECT_EQ((*r)[0].text, Gbk("啊"));
+    EXPECT_EQ((*r)[0].glyph, a);
+    EXPECT_TRUE((*r)[1].blankSlot);
+    EXPECT_EQ((*r)[2].glyph, c);
+    EXPECT_EQ(GlyphArt(*r).substr(0, GlyphArt(*r).find('\n')), "= 啊 (0) 8x8");
+    EXPECT_NE(GlyphArt(*r).find("= (blank slot) (1) 8x8\n"), std::string::npos);
+
+    // Without an index every record is unnamed; a record too many or too few is refused.
+    auto plain = DecodeSlotLibrary(data, nullptr, scan, sizes);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE((*plain)[1].blankSlot);
+    const std::string beyond = Gbk(" 啊(3)");
+    EXPECT_FALSE(DecodeSlotLibrary(data, &beyond, scan, sizes));
+    for (const char* broken : {" \xB0\xA1", "x(0)", " A(0", " A()"}) {
+        const std::string bad = broken;
+        const auto e = DecodeSlotLibrary(data, &bad, scan, sizes);
+        EXPECT_FALSE(e) << broken;
+    }
+    EXPECT_FALSE(DecodeSlotLibrary(data.substr(1), &index, scan, sizes));
 }
 
 TEST(Decode, ArtShowsTheDots)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -202,6 +203,159 @@ TEST(Layout, PresetsInBothNumberBases)
     EXPECT_EQ(c51dec.numprefix, "");
     c51dec.numprefix = "0x";
     EXPECT_EQ(c51dec, c51hex);
+}
+
+// ---- The toolchain presets
+
+TEST(Layout, NewPresetsInBothNumberBases)
+{
+    struct Row {
+        Preset preset;
+        int hexdecdot;
+        const char* value;  // the byte 0x0A as a data line writes it, the last one of its line
+    };
+    const Row rows[] = {
+        {Preset::As31, 0, "00AH"}, {Preset::As31, 1, "10"},  {Preset::C99, 0, "0x0A,"},
+        {Preset::C99, 1, "10,"},   {Preset::Sdas8051, 0, "0x0A"}, {Preset::Sdas8051, 1, "10"},
+    };
+    for (const Row& r : rows) {
+        GlyphDataOptions o;
+        o.hexdecdot = r.hexdecdot;
+        ApplyPreset(o, r.preset, "font");
+        const std::uint8_t byte = 0x0A;
+        const std::vector<std::string> block = Block(&byte, 1, 1, 8, o, {});
+        ASSERT_FALSE(block.empty());
+        EXPECT_NE(block[0].find(std::string(r.value) + (r.preset == Preset::C99 ? " /*" : " ;")),
+                  std::string::npos)
+            << PresetKey(r.preset) << " " << r.hexdecdot << ": " << block[0];
+        // Switching the number base changes the number affixes only.
+        Affixes back = PresetAffixes(r.preset, 1 - r.hexdecdot, "font");
+        ApplyNumberBase(back, r.preset, r.hexdecdot);
+        EXPECT_EQ(back, o.affixes) << PresetKey(r.preset);
+    }
+}
+
+TEST(Layout, NameGoesIntoTheDeclarationAndTheLabel)
+{
+    EXPECT_EQ(PresetAffixes(Preset::C99, 0, "lcd").paraprefix, "const unsigned char lcd[] = {");
+    EXPECT_EQ(PresetAffixes(Preset::Sdas8051, 0, "lcd").paraprefix, "_lcd:");
+    EXPECT_EQ(PresetFrameOf(Preset::Sdas8051, "lcd").prologue,
+              "\t.area CONST (CODE)\r\n\t.globl _lcd\r\n");
+    for (Preset p : {Preset::A51, Preset::C51, Preset::As31}) {
+        EXPECT_FALSE(PresetUsesName(p));
+        EXPECT_EQ(PresetAffixes(p, 0, "lcd"), PresetAffixes(p, 0, "other"));
+    }
+}
+
+TEST(Layout, IndexLinesTakeTheirAffixes)
+{
+    auto table = std::make_unique<GlyphTable>();
+    table->texts = {"A", "B", "C"};
+    GlyphDataOptions o;
+    o.indexcount = 2;
+    o.affixes.indexprefix = "<<";
+    o.affixes.indexpostfix = ">>";
+    const std::vector<std::string> lines = EncodeGlyphs(*table, o, {});
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "<< A(0) B(1)>>");
+    EXPECT_EQ(lines[1], "<< C(2)>>");
+}
+
+// A character text or file name that would end or break its comment.
+struct GuardCase {
+    const char* name;
+    Preset preset;
+    std::string text;
+    std::string comment;  // the comment as the data line ends with it
+    std::string index;    // the index line
+};
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
+
+class CommentGuardTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(CommentGuardTest, KeepsTheCommentWhole)
+{
+    const GuardCase& c = GetParam();
+    auto table = std::make_unique<GlyphTable>();
+    table->texts = {c.text};
+    table->cells[0].glyph = Bitmap(1, 8);
+    GlyphDataOptions o;
+    ApplyPreset(o, c.preset, "font");
+    const std::string out = EncodeGlyphsText(*table, o, {});
+    const std::vector<std::string> lines = SplitCrLfLines(out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.index);
+    const auto data = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.size() >= c.comment.size() && l.compare(l.size() - c.comment.size(), c.comment.size(), c.comment) == 0;
+    });
+    EXPECT_NE(data, lines.end()) << out;
+    // No line ends in the middle of a comment: every CR is followed by LF.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), std::count(out.begin(), out.end(), '\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, CommentGuardTest,
+    ::testing::Values(
+        GuardCase{"C99EndOfComment", Preset::C99, "a*/b.bmp", " /*\"a*\\/b.bmp\",0*/",
+                  "/* a*\\/b.bmp(0) */"},
+        GuardCase{"C99StartOfComment", Preset::C99, "x/*y", " /*\"x/\\*y\",0*/", "/* x/\\*y(0) */"},
+        GuardCase{"C51EndOfComment", Preset::C51, "*/", "/*\"*\\/\",0*/", " *\\/(0)"},
+        GuardCase{"A51LineBreak", Preset::A51, "a\r\nb", ";\"a\\r\\nb\",0", " a\\r\\nb(0)"},
+        GuardCase{"As31LineBreak", Preset::As31, "a\nb", " ;\"a\\nb\",0", "; a\\nb(0)"},
+        GuardCase{"SdasKeepsSlashStar", Preset::Sdas8051, "*/", " ;\"*/\",0", "; */(0)"},
+        GuardCase{"DoubleByteUntouched", Preset::C99, "\xD6\xD0", " /*\"\xD6\xD0\",0*/",
+                  "/* \xD6\xD0(0) */"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, CustomAffixesWriteTheTextAsItIs)
+{
+    auto table = std::make_unique<GlyphTable>();
+    table->texts = {"*/\n"};
+    table->cells[0].glyph = Bitmap(1, 8);
+    GlyphDataOptions o;
+    o.affixes = PresetAffixes(Preset::C51, 0);
+    o.frame = CustomFrame();
+    const std::string out = EncodeGlyphsText(*table, o, {});
+    EXPECT_NE(out.find("/*\"*/\n\",0*/"), std::string::npos);
+}
+
+TEST(Layout, FaceNameInTheHeaderIsGuardedToo)
+{
+    GlyphDataOptions o;
+    ApplyPreset(o, Preset::As31, "font");
+    o.simpformat = false;
+    HeaderInfo header;
+    header.faceName = "A*/B";
+    EXPECT_EQ(Block(nullptr, 0, 0, 8, o, header)[0], ";/* (0 X 8 , A*\\/B ) */");
+}
+
+TEST(DataName, IsTheIdentifierGivenOrTheFileBaseName)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"", "font"},
+        {"out/hello.h", "hello"},
+        {"my-font 16.c", "my_font_16"},
+        {"16x16.h", "font_16x16"},
+        {"int.h", "font_int"},
+        {"__x.h", "x"},
+        {"\xE5\xAD\x97\xE5\xBA\x93.h", "font"},  // 字库.h: nothing left
+        {"lib.fon.txt", "lib_fon"},
+        {".hidden", "hidden"},
+    };
+    for (const auto& [file, name] : files) {
+        EXPECT_EQ(DataName("", file), name) << file;
+        EXPECT_TRUE(IsCIdentifier(DataName("", file))) << file;
+    }
+    EXPECT_EQ(DataName("given", "out/hello.h"), "given");
+}
+
+TEST(DataName, CIdentifiers)
+{
+    for (const char* ok : {"font", "_font", "F16", "a_b_c", "code", "data", "x1"})
+        EXPECT_TRUE(IsCIdentifier(ok)) << ok;
+    for (const char* bad : {"", "1font", "my-font", "f.h", "int", "static", "_Bool", "bool",
+                            "__code", "__x", "\xD6\xD0", "a b"})
+        EXPECT_FALSE(IsCIdentifier(bad)) << bad;
 }
 
 }  // namespace

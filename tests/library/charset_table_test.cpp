@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "library/library_chars.h"
@@ -47,6 +48,121 @@ TEST(CharsetTable, Gb2312HoldsTheHanziInCodeOrderOneRowALine)
         ASSERT_LT(chars[k - 1], chars[k]) << "at " << k;
     }
     EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+}
+
+TEST(CharsetTable, Gb2312InFullHoldsSymbolsAndHanziRowsOneToEightySeven)
+{
+    const std::string file = test::ReadFile(Built(CharsetTable::Gb2312All));
+    auto built = BuildTableFile(CharsetTable::Gb2312All);
+    ASSERT_TRUE(built.ok()) << built.message();
+    EXPECT_EQ(file, *built);
+    auto lines = ReadTableLines(Built(CharsetTable::Gb2312All));
+    ASSERT_TRUE(lines.ok());
+    ASSERT_EQ(lines->size(), 87u);
+    for (std::size_t row = 9; row < 15; ++row)
+        EXPECT_TRUE((*lines)[row].empty()) << "row " << row + 1 << " is unassigned";
+    const std::vector<std::string> chars = SplitGbk(Joined(*lines));
+    EXPECT_EQ(chars.size(), 7445u);
+    EXPECT_EQ(chars.front(), "\xA1\xA1");           // the ideographic space
+    EXPECT_EQ(chars[chars.size() - 6763], Gbk("啊"));  // the hanzi come last, as in GB2312.ZRV
+    // Full-width ASCII, kana, Greek and Cyrillic are there.
+    for (const char* c : {"Ａ", "あ", "ア", "Ω", "Ж"})
+        EXPECT_NE(std::find(chars.begin(), chars.end(), Gbk(c)), chars.end()) << c;
+}
+
+TEST(CharsetTable, GbkHoldsEveryDoubleByteCodeOfTheCodePage)
+{
+    const std::string file = test::ReadFile(Built(CharsetTable::Gbk));
+    auto built = BuildTableFile(CharsetTable::Gbk);
+    ASSERT_TRUE(built.ok()) << built.message();
+    EXPECT_EQ(file, *built);
+    auto lines = ReadTableLines(Built(CharsetTable::Gbk));
+    ASSERT_TRUE(lines.ok());
+    ASSERT_EQ(lines->size(), 126u);  // lead bytes 81 to FE
+    const std::vector<std::string> chars = SplitGbk(Joined(*lines));
+    EXPECT_GT(chars.size(), 21000u);
+    for (std::size_t k = 1; k < chars.size(); ++k)
+        ASSERT_LT(chars[k - 1], chars[k]) << "at " << k;
+    // Every character reads back through the program's own code page.
+    for (const std::string& c : chars)
+        ASSERT_NE(GbkToUtf8(c), "\xEF\xBF\xBD") << test::Hex({c.begin(), c.end()});
+    // GB2312 is part of it.
+    auto gb = ReadTableLines(Built(CharsetTable::Gb2312All));
+    ASSERT_TRUE(gb.ok());
+    for (const std::string& c : SplitGbk(Joined(*gb)))
+        ASSERT_TRUE(std::binary_search(chars.begin(), chars.end(), c));
+    EXPECT_EQ(chars.front(), "\x81\x40");
+}
+
+// Slot k of a layout is the code the firmware formula gives k for.
+TEST(SlotLayouts, FollowTheFirmwareFormulas)
+{
+    struct Row {
+        CharsetTable table;
+        std::size_t count;
+        std::size_t (*formula)(unsigned hi, unsigned lo);
+    };
+    const Row rows[] = {
+        {CharsetTable::Gb2312, 6768, [](unsigned hi, unsigned lo) -> std::size_t { return (hi - 0xB0) * 94 + (lo - 0xA1); }},
+        {CharsetTable::Gb2312All, 8178, [](unsigned hi, unsigned lo) -> std::size_t { return (hi - 0xA1) * 94 + (lo - 0xA1); }},
+        {CharsetTable::Gbk, 23940, [](unsigned hi, unsigned lo) -> std::size_t {
+             return (hi - 0x81) * 190 + (lo - 0x40) - (lo > 0x7F);
+         }},
+    };
+    for (const Row& r : rows) {
+        const SlotLayout layout = TableSlotLayout(r.table);
+        EXPECT_EQ(layout.Count(), r.count) << TableKey(r.table);
+        std::size_t seen = 0;
+        for (unsigned hi = 0x80; hi <= 0xFF; ++hi)
+            for (unsigned lo = 0x30; lo <= 0xFF; ++lo) {
+                const char code[2] = {static_cast<char>(hi), static_cast<char>(lo)};
+                const auto slot = layout.SlotOf(std::string_view(code, 2));
+                if (!slot)
+                    continue;
+                ++seen;
+                ASSERT_EQ(*slot, r.formula(hi, lo)) << TableKey(r.table) << " " << hi << " " << lo;
+            }
+        EXPECT_EQ(seen, r.count) << TableKey(r.table);
+    }
+    const SlotLayout ascii = TableSlotLayout(CharsetTable::Ascii);
+    EXPECT_EQ(ascii.Count(), 95u);
+    EXPECT_EQ(ascii.SlotOf("A"), 0x41u - 0x20u);
+    EXPECT_FALSE(ascii.SlotOf("\x7F"));
+    EXPECT_FALSE(ascii.SlotOf("\xB0\xA1"));
+}
+
+TEST(SlotLayouts, PlaceEachTableCharacterAtItsCode)
+{
+    struct Row {
+        CharsetTable table;
+        std::size_t filled;
+    };
+    for (const Row& r : {Row{CharsetTable::Gb2312, 6763}, Row{CharsetTable::Gb2312All, 7445},
+                         Row{CharsetTable::Ascii, 95}}) {
+        auto lines = ReadTableLines(Built(r.table));
+        ASSERT_TRUE(lines.ok());
+        auto slots = PlaceInSlots(r.table, Joined(*lines));
+        ASSERT_TRUE(slots) << slots.message();
+        EXPECT_EQ(slots->size(), TableSlotLayout(r.table).Count());
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(slots->begin(), slots->end(),
+                                                         [](const std::string& c) { return !c.empty(); })),
+                  r.filled)
+            << TableKey(r.table);
+    }
+    // GB2312 row 55 ends with five codes without a hanzi: slots 3,755 to 3,759.
+    auto lines = ReadTableLines(Built(CharsetTable::Gb2312));
+    ASSERT_TRUE(lines.ok());
+    auto slots = PlaceInSlots(CharsetTable::Gb2312, Joined(*lines));
+    ASSERT_TRUE(slots);
+    EXPECT_EQ((*slots)[3754], "\xD7\xF9");
+    for (std::size_t k = 3755; k < 3760; ++k)
+        EXPECT_TRUE((*slots)[k].empty()) << k;
+    EXPECT_EQ((*slots)[3760], "\xD8\xA1");
+
+    const auto outside = PlaceInSlots(CharsetTable::Gb2312, Gbk("啊A"));
+    ASSERT_FALSE(outside);
+    EXPECT_NE(outside.message().find("\"A\""), std::string::npos) << outside.message();
+    EXPECT_FALSE(PlaceInSlots(CharsetTable::Gb2312, Gbk("啊啊")));
 }
 
 TEST(CharsetTable, AsciiHoldsThePrintableCharactersSpaceFirst)

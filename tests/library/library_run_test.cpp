@@ -10,6 +10,7 @@
 #include "library/charset_table.h"
 #include "library/fake_renderer.h"
 #include "library/library_encode.h"
+#include "encode/layout.h"
 #include "base/gbk.h"
 #include "support/test_util.h"
 
@@ -119,6 +120,100 @@ TEST(LibraryRun, Gb2312AtSixteenIsOneRecordOfThirtyTwoBytesPerHanzi)
         const std::string c = text.substr(2 * k, 2);
         EXPECT_EQ(files.data.substr(32 * k, 32), Bytes(ScanGlyph(run.renderer.GlyphOf(c), {})))
             << "record " << k;
+    }
+}
+
+// Every slot of the layout gets a record: 6,768 for the GB2312 hanzi rows,
+// so record (hi-0xB0)*94 + (lo-0xA1) is the hanzi's, row 55's five empty
+// codes included.
+TEST(LibraryRun, SlotLibraryPutsEveryRecordAtItsCode)
+{
+    auto lines = ReadTableLines(fs::path(ZORVANE_BINARY_DIR) / "GB2312.ZRV");
+    ASSERT_TRUE(lines.ok()) << lines.message();
+    std::string text;
+    for (const std::string& l : *lines)
+        text += l;
+    auto slots = PlaceInSlots(CharsetTable::Gb2312, text);
+    ASSERT_TRUE(slots) << slots.message();
+    for (int polarity : {0, 1}) {
+        FakeRun run;
+        run.renderer.width2 = 16;
+        run.renderer.height2 = 12;  // 2 x 16 = 32 bytes in 逐列式, the last 4 bits padding
+        LibraryRequest r = Binary("");
+        r.codeSlots = *slots;
+        r.index = true;
+        r.options.indexcount = 94;
+        r.options.mirrordot = polarity;
+        LibraryFiles files;
+        const LibraryOutcome outcome = BuildLibrary(r, *run.table, run.Hooks(), files);
+        ASSERT_TRUE(outcome.ok()) << outcome.status.message();
+        EXPECT_EQ(outcome.glyphs, 6763u);
+        ASSERT_EQ(files.data.size(), 6768u * 32 + 2);
+        const auto record = [&](unsigned hi, unsigned lo) {
+            return files.data.substr(((hi - 0xB0) * 94 + (lo - 0xA1)) * 32, 32);
+        };
+        const auto glyph = [&](const char* gbk) {
+            return Bytes(ScanGlyph(run.renderer.GlyphOf(gbk), r.options.scan()));
+        };
+        EXPECT_EQ(record(0xB0, 0xA1), glyph("\xB0\xA1"));
+        EXPECT_EQ(record(0xD7, 0xF9), glyph("\xD7\xF9"));
+        EXPECT_EQ(record(0xD8, 0xA1), glyph("\xD8\xA1"));
+        EXPECT_EQ(record(0xF7, 0xFE), glyph("\xF7\xFE"));
+        // A blank record is a blank glyph: 00 in 阴码, FF in 阳码 (padding too).
+        EXPECT_EQ(record(0xD7, 0xFA), std::string(32, polarity ? '\xFF' : '\0'));
+        EXPECT_EQ(record(0xD7, 0xFE), std::string(32, polarity ? '\xFF' : '\0'));
+        // The index names the records that hold a hanzi, by record number.
+        const std::vector<std::string> index = SplitCrLfLines(files.index);
+        ASSERT_EQ(index.size(), 6763u / 94 + 1);
+        EXPECT_EQ(index[0].substr(0, 7), " \xB0\xA1(0) ");
+        EXPECT_NE(files.index.find(" \xD7\xF9(3754) \xD8\xA1(3760)"), std::string::npos);
+    }
+}
+
+TEST(LibraryRun, SlotLibraryIsBinaryAndNeedsADrawnCharacter)
+{
+    FakeRun run;
+    LibraryRequest r = Binary("");
+    r.codeSlots = std::vector<std::string>{"", "A", ""};
+    LibraryFiles files;
+    ASSERT_TRUE(BuildLibrary(r, *run.table, run.Hooks(), files).ok());
+    EXPECT_EQ(files.data.size(), 3u * 4 + 2);  // 4 x 8 single-byte records
+    r.codeSlots = std::vector<std::string>{"", ""};
+    EXPECT_FALSE(BuildLibrary(r, *run.table, run.Hooks(), files).ok());
+    r.codeSlots = std::vector<std::string>{"A"};
+    r.binary = false;
+    EXPECT_FALSE(BuildLibrary(r, *run.table, run.Hooks(), files).ok());
+}
+
+// A text library of a framing preset compiles as written: the declaration
+// first, the closing brace last; A51格式 and C51格式 write neither.
+TEST(LibraryRun, TextLibraryOfAFramingPresetHasItsParagraphLines)
+{
+    for (Preset p : {Preset::A51, Preset::C51, Preset::As31, Preset::C99, Preset::Sdas8051}) {
+        FakeRun run;
+        LibraryRequest r;
+        r.text = "AB";
+        ApplyPreset(r.options, p, "lib");
+        LibraryFiles files;
+        ASSERT_TRUE(BuildLibrary(r, *run.table, run.Hooks(), files).ok());
+        const std::vector<std::string> lines = SplitCrLfLines(files.data);
+        ASSERT_GE(lines.size(), 2u);
+        switch (p) {
+        case Preset::C99:
+            EXPECT_EQ(lines.front(), "const unsigned char lib[] = {");
+            EXPECT_EQ(lines.back(), "};");
+            break;
+        case Preset::Sdas8051:
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                      (std::vector<std::string>{"\t.area CONST (CODE)", "\t.globl _lib", "_lib:"}));
+            EXPECT_EQ(lines.back(), "");
+            break;
+        case Preset::As31:
+            EXPECT_EQ(lines.front(), "");
+            break;
+        default:
+            EXPECT_EQ(lines.front().substr(0, 2), p == Preset::A51 ? "DB" : "{0") << PresetKey(p);
+        }
     }
 }
 

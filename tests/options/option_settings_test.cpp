@@ -81,6 +81,48 @@ TEST(OptionSettings, PresetModeWritesTheFormatAndKeepsEarlierAffixKeys)
     EXPECT_EQ(back.affixes, PresetAffixes(Preset::C51, 1));
 }
 
+TEST(OptionSettings, IndexAffixesAndTheNameAreStoredBesideTheOthers)
+{
+    test::TempDir dir;
+    const std::string ini = dir / "zorvane.INI";
+    OptionSettings custom;
+    custom.userdefine = true;
+    custom.affixes.indexprefix = "; ";
+    custom.affixes.indexpostfix = " */";
+    custom.name = "lcd16";
+    ASSERT_TRUE(SaveOptionSettings(ini, custom));
+    const std::string text = test::ReadFile(ini);
+    EXPECT_NE(text.find(Gbk("索引前缀=\"; \"")), std::string::npos) << text;
+    EXPECT_NE(text.find(Gbk("索引后缀=\" */\"")), std::string::npos) << text;
+    EXPECT_NE(text.find(Gbk("数组名=lcd16")), std::string::npos) << text;
+    const OptionSettings back = LoadOptionSettings(ini);
+    EXPECT_EQ(back.affixes, custom.affixes);
+    EXPECT_EQ(back.name, "lcd16");
+    EXPECT_EQ(back.ToGlyphDataOptions().frame, CustomFrame());
+
+    // Custom settings of before have no index affixes: they stay empty.
+    test::WriteFile(ini, Gbk("[Option]\r\n自定义格式=1\r\n行前缀=DW \r\n"));
+    EXPECT_EQ(LoadOptionSettings(ini).affixes.indexprefix, "");
+    EXPECT_EQ(LoadOptionSettings(ini).affixes.indexpostfix, "");
+}
+
+TEST(OptionSettings, TheNewPresetsAreItemsTwoToFour)
+{
+    test::TempDir dir;
+    const std::string ini = dir / "zorvane.INI";
+    for (int item : {2, 3, 4})
+        for (const char* name : {"", "glyphs", "not-an-identifier"}) {
+            test::WriteFile(ini, Gbk("[Option]\r\n输出数制=1\r\n输出格式=" + std::to_string(item) +
+                                     "\r\n数组名=" + name + "\r\n"));
+            const OptionSettings s = LoadOptionSettings(ini);
+            const std::string want = std::string(name) == "glyphs" ? "glyphs" : "font";
+            EXPECT_EQ(s.formatIndex, item);
+            EXPECT_EQ(s.name, std::string(name) == "glyphs" ? "glyphs" : "");
+            EXPECT_EQ(s.affixes, PresetAffixes(static_cast<Preset>(item), 1, want)) << item << name;
+            EXPECT_EQ(s.ToGlyphDataOptions().frame, PresetFrameOf(static_cast<Preset>(item), want));
+        }
+}
+
 TEST(OptionSettings, OtherSectionsAreKept)
 {
     test::TempDir dir;
@@ -138,7 +180,7 @@ TEST(OptionSettings, ValuesTheDialogCannotShowTakeTheirDefaults)
 TEST(OptionSettings, PickingAFormatThenTheNumberBaseGivesThePreset)
 {
     EXPECT_EQ(FormatPresetAffixes(Preset::A51).numpostfix, "H ");
-    for (Preset p : {Preset::A51, Preset::C51})
+    for (Preset p : {Preset::A51, Preset::C51, Preset::As31, Preset::C99, Preset::Sdas8051})
         for (int base : {0, 1}) {
             Affixes a = FormatPresetAffixes(p);
             ApplyNumberBase(a, p, base);
@@ -165,7 +207,8 @@ TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
     dialog.orderdot = 0;
     dialog.changeorder = 3;
     dialog.hexdecdot = 1;
-    dialog.affixes = PresetAffixes(Preset::C51, 1);
+    ApplyPreset(dialog, Preset::Sdas8051, "lcd");
+    dialog.affixes.lineprefix = "{";
     dialog.digicount = 9;
     dialog.simpformat = true;
     TakeGenerateFields(record, dialog);
@@ -175,6 +218,8 @@ TEST(OptionSettings, GenerateTakesIndexesAndAffixesButNotPostfixOrCounts)
     EXPECT_EQ(record.hexdecdot, 1);
     EXPECT_EQ(record.affixes.lineprefix, "{");
     EXPECT_EQ(record.affixes.postfix, "old");
+    EXPECT_EQ(record.affixes.paraprefix, "_lcd:");
+    EXPECT_EQ(record.frame, PresetFrameOf(Preset::Sdas8051, "lcd"));
     EXPECT_EQ(record.digicount, 4);
     EXPECT_FALSE(record.simpformat);
 }
@@ -219,6 +264,22 @@ TEST(SettingsPath, SavingCreatesTheProgramsConfigFolder)
     store.SetInt("Form", "TOP", 5);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(SettingsStore(dir / "config/zorvane/zorvane.INI").GetInt("Form", "TOP", 0), 5);
+}
+
+// A fresh account has no ~/.config yet: the settings are kept all the same,
+// in folders only the user can read.
+TEST(SettingsPath, SavingCreatesAMissingConfigHome)
+{
+    test::TempDir dir;
+    const std::filesystem::path ini = dir / "home/.config/zorvane/zorvane.INI";
+    SettingsStore store(ini);
+    store.SetInt("Form", "LEFT", 7);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(ini).GetInt("Form", "LEFT", 0), 7);
+    for (const char* made : {"home", "home/.config", "home/.config/zorvane"})
+        EXPECT_EQ(std::filesystem::status(dir / made).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << made;
 }
 
 }  // namespace

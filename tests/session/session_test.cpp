@@ -116,7 +116,7 @@ TEST(Session, APictureGivesTheBytesOfThePictureCommand)
     test::TempDir dir;
     const std::string bmp = ZORVANE_TEST_DATA "/bmp/capital_i.bmp";
     auto window = std::make_unique<Session>();
-    ASSERT_TRUE(window->OpenPicture(bmp).ok());
+    ASSERT_TRUE(window->OpenBmpPicture(bmp).ok());
     EXPECT_TRUE(window->graphicsMode);
     const test::CliRun r = test::Cli({"picture", "--simpformat", "0", "--index", dir / "i.TXT", bmp});
     ASSERT_EQ(r.code, 0) << r.err;

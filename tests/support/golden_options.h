@@ -23,13 +23,14 @@ inline void ApplyGoldenOptions(std::map<std::string, std::string> kv, GlyphDataO
     o.indexcount = num("indexcount", o.indexcount);
     o.simpformat = num("simpformat", o.simpformat) != 0;
     o.shortformat = num("shortformat", o.shortformat) != 0;
-    o.affixes = PresetAffixes(kv["preset"] == "c51" ? Preset::C51 : Preset::A51, o.hexdecdot);
+    ApplyPreset(o, PresetFromKey(kv["preset"]).value_or(Preset::A51), kv.count("name") ? kv["name"] : "font");
     const std::pair<const char*, std::string Affixes::*> affixes[] = {
         {"paraprefix", &Affixes::paraprefix},   {"parapostfix", &Affixes::parapostfix},
         {"statprefix", &Affixes::statprefix},   {"statpostfix", &Affixes::statpostfix},
         {"numprefix", &Affixes::numprefix},     {"numpostfix", &Affixes::numpostfix},
         {"lineprefix", &Affixes::lineprefix},   {"linepostfix", &Affixes::linepostfix},
-        {"postfix", &Affixes::postfix},
+        {"postfix", &Affixes::postfix},         {"indexprefix", &Affixes::indexprefix},
+        {"indexpostfix", &Affixes::indexpostfix},
     };
     for (const auto& [key, field] : affixes)
         if (kv.count(key))
