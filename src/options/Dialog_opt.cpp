@@ -365,6 +365,7 @@ void TForm2::BuildUi()
 void TForm2::LoadSettings()
 {
     const OptionSettings s = zorvane::LoadOptionSettings(settingsPath_);
+    loaded_ = s;
     // A position left over from a screen that is gone would hide the dialog.
     if (QGuiApplication::screenAt(QPoint(s.left, s.top)))
         move(s.left, s.top);
@@ -602,22 +603,24 @@ void TForm2::RestartDemo()
 TForm2::ControlValues TForm2::ReadControls() const
 {
     ControlValues v;
-    v.mirrordot = mirrordot->itemIndex();
-    v.orderdot = orderdot->itemIndex();
-    v.changeorder = changeorder->itemIndex();
-    v.hexdecdot = hexdecdot->itemIndex();
+    v.record = loaded_;
+    OptionSettings& r = v.record;
+    r.mirrordot = mirrordot->itemIndex();
+    r.orderdot = orderdot->itemIndex();
+    r.changeorder = changeorder->itemIndex();
+    r.hexdecdot = hexdecdot->itemIndex();
+    r.formatIndex = ComboBox1->currentIndex();
+    r.userdefine = userdefinebox->isChecked();
+    r.lcdpixIndex = lcdpixbox->currentIndex();
+    r.litcolor = Image1->colour();
+    r.darkcolor = Image2->colour();
+    r.indexfile = indexbox->isChecked();
+    r.simpformat = simpformatbox->isChecked();
+    r.shortformat = shortbox->isChecked();
     for (std::size_t i = 0; i < 9; ++i)
         v.affixes[i] = affixEdits_[i]->text();
     v.digicount = digicountbox->currentText();
     v.indexcount = indexcountbox->currentText();
-    v.lcdpixIndex = lcdpixbox->currentIndex();
-    v.litcolor = Image1->colour();
-    v.darkcolor = Image2->colour();
-    v.indexfile = indexbox->isChecked();
-    v.simpformat = simpformatbox->isChecked();
-    v.userdefine = userdefinebox->isChecked();
-    v.shortformat = shortbox->isChecked();
-    v.formatIndex = ComboBox1->currentIndex();
     return v;
 }
 
@@ -626,68 +629,46 @@ void TForm2::WriteControls(const ControlValues& v)
     // Radio groups first: their click handlers may touch an affix, which the
     // affix texts written last then put back. Setting the format loads no
     // preset; only a user's pick does.
-    mirrordot->setItemIndex(v.mirrordot);
-    orderdot->setItemIndex(v.orderdot);
-    changeorder->setItemIndex(v.changeorder);
-    hexdecdot->setItemIndex(v.hexdecdot);
-    ComboBox1->setCurrentIndex(v.formatIndex);
-    userdefinebox->setChecked(v.userdefine);
+    const OptionSettings& r = v.record;
+    mirrordot->setItemIndex(r.mirrordot);
+    orderdot->setItemIndex(r.orderdot);
+    changeorder->setItemIndex(r.changeorder);
+    hexdecdot->setItemIndex(r.hexdecdot);
+    ComboBox1->setCurrentIndex(r.formatIndex);
+    userdefinebox->setChecked(r.userdefine);
     userdefineboxClick();
     digicountbox->setEditText(v.digicount);
     indexcountbox->setEditText(v.indexcount);
-    lcdpixbox->setCurrentIndex(v.lcdpixIndex);
-    Image1->setColour(v.litcolor);
-    Image2->setColour(v.darkcolor);
-    indexbox->setChecked(v.indexfile);
-    simpformatbox->setChecked(v.simpformat);
-    shortbox->setChecked(v.shortformat);
+    lcdpixbox->setCurrentIndex(r.lcdpixIndex);
+    Image1->setColour(r.litcolor);
+    Image2->setColour(r.darkcolor);
+    indexbox->setChecked(r.indexfile);
+    simpformatbox->setChecked(r.simpformat);
+    shortbox->setChecked(r.shortformat);
     for (std::size_t i = 0; i < 9; ++i)
         affixEdits_[i]->setText(v.affixes[i]);
 }
 
 OptionSettings TForm2::SettingsOf(const ControlValues& v) const
 {
-    OptionSettings s;
+    OptionSettings s = v.record;
     s.top = y();
     s.left = x();
-    s.mirrordot = v.mirrordot;
-    s.changeorder = v.changeorder;
-    s.orderdot = v.orderdot;
-    s.hexdecdot = v.hexdecdot;
     s.digicount = zorvane::CountFromText(v.digicount.toStdString());
     s.indexcount = zorvane::CountFromText(v.indexcount.toStdString());
-    s.indexfile = v.indexfile;
-    s.simpformat = v.simpformat;
-    s.shortformat = v.shortformat;
-    s.litcolor = v.litcolor;
-    s.darkcolor = v.darkcolor;
-    s.lcdpixIndex = v.lcdpixIndex;
-    s.userdefine = v.userdefine;
     for (std::size_t i = 0; i < 9; ++i)
         s.affixes.*kEditFields[i] = zorvane::ToGbk(v.affixes[i]);
-    s.formatIndex = v.formatIndex;
     return s;
 }
 
 TForm2::ControlValues TForm2::ValuesOf(const OptionSettings& s)
 {
     ControlValues v;
-    v.mirrordot = s.mirrordot;
-    v.orderdot = s.orderdot;
-    v.changeorder = s.changeorder;
-    v.hexdecdot = s.hexdecdot;
+    v.record = s;
     for (std::size_t i = 0; i < 9; ++i)
         v.affixes[i] = zorvane::FromGbk(s.affixes.*kEditFields[i]);
     v.digicount = QString::number(s.digicount);
     v.indexcount = QString::number(s.indexcount);
-    v.lcdpixIndex = s.lcdpixIndex;
-    v.litcolor = s.litcolor;
-    v.darkcolor = s.darkcolor;
-    v.indexfile = s.indexfile;
-    v.simpformat = s.simpformat;
-    v.userdefine = s.userdefine;
-    v.shortformat = s.shortformat;
-    v.formatIndex = s.formatIndex;
     return v;
 }
 

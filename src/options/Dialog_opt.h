@@ -116,23 +116,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Every control's value, texts as typed (a cancel gives back "12a", not 16).
+    // Every control's value. The texts are kept as typed (a cancel gives
+    // back "12a", not 16); the other controls hold fields of the record.
     struct ControlValues {
-        int mirrordot = 0;
-        int orderdot = 1;
-        int changeorder = 0;
-        int hexdecdot = 0;
+        zorvane::OptionSettings record;  // its counts, nine affixes and place unused
         std::array<QString, 9> affixes;  // in the order of affixEdits_
         QString digicount;
         QString indexcount;
-        int lcdpixIndex = 5;
-        std::uint32_t litcolor = 0;
-        std::uint32_t darkcolor = 0;
-        bool indexfile = true;
-        bool simpformat = true;
-        bool userdefine = false;
-        bool shortformat = false;
-        int formatIndex = 0;
     };
 
     void BuildUi();
@@ -153,6 +143,9 @@ private:
 
     std::string settingsPath_;
     ControlValues snapshot_;  // as the dialog was last activated
+    // The settings as read: what no control shows (the array name, the index
+    // affixes) is written back as it was.
+    zorvane::OptionSettings loaded_;
     bool formActive_ = false;   // between FormActivate and FormDeactivate
     bool saveFailureReported_ = false;
     std::uint32_t lastPickedColour_ = 0;  // the colour dialog starts here

@@ -354,6 +354,27 @@ private Q_SLOTS:
         QCOMPARE(form.ActivationValues().postfix, zorvane::Gbk("；注"));
     }
 
+    // What the dialog has no control for is written back as it was read,
+    // and reaches the record 生成字模 gets.
+    void valuesWithoutAControlSurviveTheDialog()
+    {
+        zorvane::OptionSettings stored;
+        stored.userdefine = true;
+        stored.name = "glyphs";
+        stored.affixes.indexprefix = ";";
+        WriteSettings(stored);
+        {
+            TForm2 form(Path());
+            Pick(form, "changeorder", 3);
+            QCOMPARE(form.OptionsForGenerate().affixes.indexprefix, std::string(";"));
+            form.FormDeactivate();
+        }
+        const zorvane::OptionSettings read = zorvane::LoadOptionSettings(Path());
+        QCOMPARE(read.changeorder, 3);
+        QCOMPARE(read.name, std::string("glyphs"));
+        QCOMPARE(read.affixes.indexprefix, std::string(";"));
+    }
+
     void affixEditsRefuseCharactersWithoutGbkCode()
     {
         TForm2 form(Path());
