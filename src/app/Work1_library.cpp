@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Work1.h"
+#include "base/save.h"
 #include "library/Txt.h"
 #include "library/charset_table.h"
 #include "library/library_encode.h"

@@ -4,13 +4,11 @@
 // and the graphics-mode picture. The main window and every zorvane-cli
 // subcommand fill it from their controls or arguments and call it; the rules
 // that both need (what the header line says, how a shift wraps, which
-// options encoding takes, which files a save replaces) live here once.
+// options encoding takes, what a library run is given) live here once.
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/save.h"
 #include "base/status.h"
 #include "encode/layout.h"
 #include "library/library_run.h"
