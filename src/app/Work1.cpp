@@ -30,8 +30,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <new>
 
 #include "app/About.h"
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "app/UpDown.h"
 #include "app/form_settings.h"
@@ -83,20 +85,11 @@ std::optional<TForm1::SaveChoice> DefaultChooseSaveFile(QWidget* parent, const Q
     // Shown without their patterns: "文本文件(*.TXT)" and "所有文件(*.*)".
     const QStringList filters = {QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"),
                                  QStringLiteral("所有文件(*.*) (*)")};
-    QFileDialog dialog(parent);
-    dialog.setObjectName("SaveDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    // The file written is often not the name typed (".TXT" is added), so the
-    // window asks about the real files itself.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    if (!lastName.isEmpty())
-        dialog.selectFile(lastName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<FileDialogChoice> choice =
+        RunFileDialog(parent, "SaveDialog1", true, filters, lastName);
+    if (!choice)
         return std::nullopt;
-    const int filter = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
-    return TForm1::SaveChoice{dialog.selectedFiles().first(), filter};
+    return TForm1::SaveChoice{choice->file, choice->filter};
 }
 
 }  // namespace
@@ -322,8 +315,8 @@ void TForm1::Edit1TextEdited(const QString& text)
         const int added = static_cast<int>(text.size() - edit1Text_.size());
         SetEdit1Text(edit1Text_);
         Edit1->lineEdit()->setCursorPosition(std::max(0, cursor - std::max(added, 0)));
-        showMessage(QStringLiteral("这个字符不能用于点阵文字:\n%1")
-                        .arg(QString::fromStdString(gbk.message())));
+        showMessage(QStringLiteral("这个字符没有GBK编码，不能用于点阵文字:\n%1")
+                        .arg(zorvane::CharsWithoutGbkText(text, false)));
         return;
     }
     edit1Text_ = text;
@@ -364,8 +357,10 @@ void TForm1::Button1Click()
     Edit1Change();
 }
 
+// Handlers whose work grows with the glyphs or the text end with a message
+// when memory runs out; the window stays as it was before.
 void TForm1::Button2Click()
-{
+try {
     session.TakeEncodingOptions(Form2->OptionsForGenerate(), Form2->SimpFormatChecked(),
                                 Form2->ShortFormatChecked());
     {
@@ -382,10 +377,13 @@ void TForm1::Button2Click()
     std::erase(text, '\r');
     // setPlainText replaces the old text itself: no clear() before it.
     Memo1->setPlainText(FromGbk(text));
+} catch (const std::bad_alloc&) {
+    Memo1->clear();
+    showError(QStringLiteral("内存不足:字模数据太大,没有生成。"));
 }
 
 void TForm1::Button4Click()
-{
+try {
     const std::optional<SaveChoice> choice = chooseSaveFile(lastSaveName_);
     if (!choice || choice->name.isEmpty())
         return;
@@ -406,8 +404,8 @@ void TForm1::Button4Click()
         crlf += line + QStringLiteral("\r\n");
     const zorvane::Result<std::string> data = zorvane::Utf8ToGbk(crlf.toStdString());
     if (!data) {
-        showError(QStringLiteral("输出区中有不能保存为 GBK 的文字，文件没有写入。\n%1")
-                      .arg(QString::fromStdString(data.message())));
+        showError(QStringLiteral("输出区中有GBK不能表示的字符，文件没有写入:\n%1")
+                      .arg(zorvane::CharsWithoutGbkText(crlf, true)));
         return;
     }
 
@@ -420,6 +418,8 @@ void TForm1::Button4Click()
         zorvane::SaveGlyphData(names, *data, withIndex ? &index : nullptr);
     if (!status)
         showError(QStringLiteral("保存失败:\n%1").arg(QString::fromStdString(status.message())));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:输出区的文字太大,文件没有写入。"));
 }
 
 bool TForm1::ConfirmReplaceFiles(const std::vector<std::string>& paths)

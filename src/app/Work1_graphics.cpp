@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <new>
+
 #include "app/Icons.h"
 #include "base/gbk.h"
 #include "view/Dialog_new.h"
@@ -190,7 +192,7 @@ void TForm1::W1Click()
             return;
     }
     W1->setChecked(true);
-    session.graphicsMode = false;
+    session.graphicsMode = false;  // the table holds no picture from here on
     FinishStroke();
     for (QAction* a : {C1, V1, X2})
         a->setEnabled(false);
@@ -282,7 +284,7 @@ bool TForm1::ReleasePicture()
 bool TForm1::ConfirmReplace(const QString& file) { return ConfirmReplaceFiles({file.toStdString()}); }
 
 bool TForm1::SaveCurrentPicture()
-{
+try {
     QString file = QString::fromStdString(pictureDoc.path);
     if (file.isEmpty()) {
         // An imported picture is offered its own name as a BMP file.
@@ -300,6 +302,9 @@ bool TForm1::SaveCurrentPicture()
     }
     pictureHistory.Saved(glyphTable, pictureDoc);
     return true;
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
+    return false;
 }
 
 void TForm1::newbuttonClick()
@@ -330,7 +335,7 @@ void TForm1::newbuttonClick()
 }
 
 void TForm1::openbuttonClick()
-{
+try {
     const QString chosen = choosePictureToOpen(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -348,6 +353,8 @@ void TForm1::openbuttonClick()
     EndNewPicture();
     ShowPictureSize();
     RedrawPanel();
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有打开。"));
 }
 
 void TForm1::savebuttonClick()
@@ -359,7 +366,7 @@ void TForm1::savebuttonClick()
 }
 
 void TForm1::othesavebuttonClick()
-{
+try {
     const QString chosen = choosePictureToSave(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -375,6 +382,8 @@ void TForm1::othesavebuttonClick()
                  : zorvane::SaveGlyphStrip(glyphTable, file);
     if (!status)
         showError(QStringLiteral("图像没有保存:\n%1").arg(Message(status)));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
 }
 
 void TForm1::delbuttonClick()
@@ -474,13 +483,14 @@ void TForm1::R1Click()
 void TForm1::BeginPictureEdit()
 {
     shiftRun_ = nullptr;
-    if (GraphicsMode())
+    // Character mode's glyphs are no picture to go back to.
+    if (session.graphicsMode)
         pictureHistory.Begin(glyphTable, pictureDoc);
 }
 
 void TForm1::EndPictureEdit(bool changed)
 {
-    if (GraphicsMode())
+    if (session.graphicsMode)
         pictureHistory.Commit(pictureDoc, changed);
     UpdateEditItems();
 }

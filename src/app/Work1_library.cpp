@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/Work1.h"
@@ -28,19 +29,20 @@ QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 void TForm1::StageCharsetTables()
-{
+try {
     const std::vector<std::filesystem::path> from = zorvane::TableSearchFolders();
-    for (const zorvane::CharsetTable table :
-         {zorvane::CharsetTable::Gb2312, zorvane::CharsetTable::Ascii}) {
+    for (const zorvane::CharsetTable table : zorvane::kAllTables) {
         const zorvane::Status staged =
             zorvane::StageTableCopy(table, from, Form6->tableFolder.toStdString());
         if (!staged)
             showMessage(FromUtf8(staged.message()));
     }
+} catch (const std::bad_alloc&) {
+    showMessage(QStringLiteral("内存不足:字符集表太大,没有复制。"));
 }
 
 void TForm1::txtbuttonClick()
-{
+try {
     // The button is hidden in graphics mode: a picture makes no library.
     if (!CharacterMode() || txtmode)
         return;
@@ -59,9 +61,18 @@ void TForm1::txtbuttonClick()
     // activation left them.
     session.TakeEncodingOptions(Form2->OptionsForGenerate(), Form2->SimpFormatChecked(),
                                 Form2->ShortFormatChecked());
-    const zorvane::LibraryRequest request = session.LibraryRequestFor(
+    zorvane::LibraryRequest request = session.LibraryRequestFor(
         std::move(*text), {Form6->optbox->isChecked(), Form6->sortradio->isChecked()},
         Form6->progbox->isChecked(), Form6->indexbox->isChecked());
+    // A table's binary library may have a record at every code of its rows.
+    if (request.binary && Form6->tableloaded && Form6->slotbox->isChecked()) {
+        auto placed = zorvane::PlaceInSlots(Form6->loadedTable, request.text);
+        if (!placed) {
+            showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(placed.message())));
+            return;
+        }
+        request.codeSlots = std::move(*placed);
+    }
 
     const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
         choice.fileName.toStdString(),
@@ -74,10 +85,12 @@ void TForm1::txtbuttonClick()
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
-    zorvane::LibraryHooks hooks;
-    hooks.render = [this](std::string_view chunk, zorvane::GlyphTable&) {
+    // Library glyphs go straight into packed batches on every processor,
+    // drawn as Edit1Change draws typed text; the panel is left alone.
+    zorvane::LibraryHooks hooks = session.LibraryHooksFor(*rasterizer_);
+    hooks.render = [this, draw = hooks.render](std::string_view chunk, zorvane::MonoGlyphTable& batch) {
         txtchunk.assign(chunk);
-        Edit1Change();
+        renderStatus = draw(txtchunk, batch);
         return renderStatus;
     };
     hooks.progress = [&](std::size_t done, std::size_t total) {
@@ -115,4 +128,10 @@ void TForm1::txtbuttonClick()
         zorvane::RunLibrary(request, names.data, names.index, glyphTable, hooks);
     if (!outcome.status)
         showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(outcome.status.message())));
+} catch (const std::bad_alloc&) {
+    // The run itself reports memory running out; this is the text before it.
+    txtmode = 0;
+    txtchunk.clear();
+    showError(QStringLiteral("内存不足:字库太大,没有生成。"));
+    Edit1Change();
 }

@@ -6,6 +6,8 @@
 #include "library/library_run.h"
 #include "library/library_text.h"
 #include "render/font_rasterizer.h"
+#include "base/gbk.h"
+#include "render/glyph_table.h"
 
 namespace zorvane::cli {
 
@@ -58,8 +60,9 @@ int LibraryCommand(Parsed& p, Io io)
     LibraryRequest request =
         session->LibraryRequestFor(std::move(chars), {p.filter, p.sort}, p.binary, !p.index.empty());
     request.codeSlots = std::move(codeSlots);
-    LibraryHooks hooks;
-    hooks.render = [&](std::string_view chunk, GlyphTable&) { return session->Render(chunk, rasterizer); };
+    if (p.jobs > 0)
+        request.jobs = p.jobs;
+    const LibraryHooks hooks = session->LibraryHooksFor(rasterizer);
     const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, session->table, hooks);
     if (!outcome.ok())
         return Fail(io, outcome.status.message());

@@ -133,6 +133,10 @@ const OptionRow kOptionRows[] = {
      .section = Section::Library, .commands = kLibraryCmd},
     {.id = kOptSort, .name = "sort", .help = "ascending order instead of text order", .section = Section::Library,
      .commands = kLibraryCmd},
+    {.id = kOptJobs, .name = "jobs", .arg = Arg::Int, .metavar = "N", .lo = 1, .hi = 1024,
+     .expected = "a thread count from 1 to 1024", .defaultText = "one per processor",
+     .help = "render on N threads; the files are the same for any N", .section = Section::Library,
+     .commands = kLibraryCmd},
 
     {.id = kOptPixel, .name = "pixel", .arg = Arg::Int, .metavar = "N", .lo = 3, .hi = 14,
      .expected = "a dot size from 3 to 14", .defaultText = "8", .help = "dot size in screen pixels, 3..14",
@@ -169,8 +173,8 @@ const CommandRow kCommandRows[] = {
     {"picture", kPictureCmd, "[FORMAT] [{output}] [{index}] BMPFILE",
      "the glyph data of a BMP picture, as graphics mode writes it", PictureCommand},
     {"library", kLibraryCmd,
-     "[RENDER] [FORMAT] ({text} | {text-file} | {table}) [{binary} [{slots}]] [{filter}] [{sort}] {output} "
-     "[{index}]",
+     "[RENDER] [FORMAT] ({text} | {text-file} | {table}) [{binary} [{slots}]] [{filter}] [{sort}] [{jobs}] "
+     "{output} [{index}]",
      "a font library of many characters, text or binary", LibraryCommand},
     {"preview", kPreviewCmd, "[RENDER] [{pixel}] (TEXT | {picture}) {output}", "a PNG of the simulated LCD panel",
      PreviewCommand},

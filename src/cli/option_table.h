@@ -49,7 +49,7 @@ enum OptionId : int {
     kOptParaprefix, kOptParapostfix, kOptStatprefix, kOptStatpostfix, kOptNumprefix, kOptNumpostfix,
     kOptLineprefix, kOptLinepostfix, kOptPostfix, kOptIndexprefix, kOptIndexpostfix, kOptName,
     kOptIndex, kOptText, kOptTextFile, kOptTable, kOptBinary, kOptFilter, kOptSort, kOptPixel, kOptPicture,
-    kOptSize, kOptSize2, kOptSlots,
+    kOptSize, kOptSize2, kOptSlots, kOptJobs,
 };
 
 struct OptionRow {

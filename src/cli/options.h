@@ -49,6 +49,7 @@ struct Parsed {
     bool slotLibrary = false; // --slots (not "slots": a Qt keyword)
     bool filter = false;
     bool sort = false;
+    int jobs = 0;             // --jobs; 0: one per processor
     int pixel = 8;            // --pixel
     std::string picture;      // --picture
     std::optional<std::pair<int, int>> size;   // --size

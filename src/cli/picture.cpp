@@ -12,8 +12,6 @@ int PictureCommand(Parsed& p, Io io)
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "BMPFILE is missing" : "only one BMPFILE is taken");
 
-    // The picture's name is its glyph's text in the comments and the index,
-    // so it has to be writable in GBK.
     const std::unique_ptr<Session> session = SessionFor(p);
     if (Status s = session->OpenBmpPicture(p.positional[0]); !s)
         return Fail(io, s.message());

@@ -91,42 +91,24 @@ void PackRow(const std::uint32_t* row, int width, std::uint32_t paper, std::uint
     }
 }
 
-}  // namespace
-
-void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
+// The bytes of a W x H glyph from its rows packed first-dot-in-bit-0, each
+// bit already the dot's output bit and bits past the width 0: every scan
+// mode, bit order and the padding of ragged groups are decided here.
+void ScanPacked(const std::uint8_t* packed, int w, int h, const ScanOptions& scan, std::uint8_t* dst)
 {
-    const int w = glyph.width();
-    const int h = glyph.height();
-    const std::size_t count = ScanByteCount(w, h, scan.changeorder);
-    if (count == 0)
-        return;
-    // 阴码 sets a bit for "not white", 阳码 for "not black": for a black and
-    // white glyph they are complements, any other colour is 1 under both.
-    // Padding past the edge is a dark dot: 0 in 阴码, 1 in 阳码.
-    const bool negative = scan.mirrordot == 1;
-    const std::uint32_t paper = negative ? kBlack : kWhite;
-    const std::uint8_t padAll = negative ? 0xFF : 0x00;
+    const std::uint8_t padAll = scan.mirrordot == 1 ? 0xFF : 0x00;
     // Dots are packed first-dot-in-bit-0, which is the 逆向 byte; 顺向 is its mirror.
     const std::uint8_t* order = scan.orderdot == 1 ? kReverse.v : nullptr;
-
-    const std::size_t base = out.size();
-    out.resize(base + count);
-    std::uint8_t* dst = out.data() + base;
     const int colGroups = (h + 7) / 8;
     const int rowGroups = (w + 7) / 8;
 
     // The groups and byte numbers (GroupByte) are those of ForEachDotGroup;
     // this visits them in memory order, 8 dots at a time.
-    thread_local std::vector<std::uint8_t> packed;
-    packed.assign(static_cast<std::size_t>(rowGroups) * h, 0);
-    for (int y = 0; y < h; ++y)
-        PackRow(glyph.Row(y), w, paper, packed.data() + static_cast<std::size_t>(y) * rowGroups);
-
     if (scan.changeorder == kRowWise || scan.changeorder == kRowColumnWise) {
         const int lastDots = w - 8 * (rowGroups - 1);
         const std::uint8_t lastPad = static_cast<std::uint8_t>(padAll & ~((1u << lastDots) - 1u));
         for (int y = 0; y < h; ++y) {
-            const std::uint8_t* row = packed.data() + static_cast<std::size_t>(y) * rowGroups;
+            const std::uint8_t* row = packed + static_cast<std::size_t>(y) * rowGroups;
             for (int k = 0; k < rowGroups; ++k) {
                 std::uint8_t byte = row[k];
                 if (k == rowGroups - 1)
@@ -158,6 +140,63 @@ void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std
             }
         }
     }
+}
+
+}  // namespace
+
+void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
+{
+    const std::size_t base = out.size();
+    out.resize(base + ScanByteCount(glyph.width(), glyph.height(), scan.changeorder));
+    ScanGlyphTo(glyph, scan, out.data() + base);
+}
+
+void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst)
+{
+    const int w = glyph.width();
+    const int h = glyph.height();
+    if (ScanByteCount(w, h, scan.changeorder) == 0)
+        return;
+    // 阴码 sets a bit for "not white", 阳码 for "not black": for a black and
+    // white glyph they are complements, any other colour is 1 under both.
+    // Padding past the edge is a dark dot: 0 in 阴码, 1 in 阳码.
+    const std::uint32_t paper = scan.mirrordot == 1 ? kBlack : kWhite;
+    const int rowGroups = (w + 7) / 8;
+    thread_local std::vector<std::uint8_t> packed;
+    packed.assign(static_cast<std::size_t>(rowGroups) * h, 0);
+    for (int y = 0; y < h; ++y)
+        PackRow(glyph.Row(y), w, paper, packed.data() + static_cast<std::size_t>(y) * rowGroups);
+    ScanPacked(packed.data(), w, h, scan, dst);
+}
+
+void ScanGlyphInto(const MonoBitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
+{
+    const std::size_t base = out.size();
+    out.resize(base + ScanByteCount(glyph.width(), glyph.height(), scan.changeorder));
+    ScanGlyphTo(glyph, scan, out.data() + base);
+}
+
+void ScanGlyphTo(const MonoBitmap& glyph, const ScanOptions& scan, std::uint8_t* dst)
+{
+    const int w = glyph.width();
+    const int h = glyph.height();
+    if (ScanByteCount(w, h, scan.changeorder) == 0)
+        return;
+    // A lit dot is 1 in 阴码 and 0 in 阳码, as for a black and white Bitmap.
+    const std::uint8_t flip = scan.mirrordot == 1 ? 0xFF : 0x00;
+    const int pitch = glyph.pitch();
+    const std::uint8_t lastMask =
+        w & 7 ? static_cast<std::uint8_t>((1u << (w & 7)) - 1u) : std::uint8_t{0xFF};
+    thread_local std::vector<std::uint8_t> packed;
+    packed.resize(static_cast<std::size_t>(pitch) * h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = glyph.Row(y);
+        std::uint8_t* out = packed.data() + static_cast<std::size_t>(y) * pitch;
+        for (int k = 0; k < pitch; ++k)
+            out[k] = static_cast<std::uint8_t>(kReverse.v[row[k]] ^ flip);
+        out[pitch - 1] &= lastMask;
+    }
+    ScanPacked(packed.data(), w, h, scan, dst);
 }
 
 std::vector<std::uint8_t> ScanGlyph(const Bitmap& glyph, const ScanOptions& scan)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/bitmap.h"
+#include "render/mono_bitmap.h"
 
 namespace zorvane {
 
@@ -102,5 +103,11 @@ bool LocateDot(int width, int height, int x, int y, const ScanOptions& scan, Dot
 std::vector<std::uint8_t> ScanGlyph(const Bitmap& glyph, const ScanOptions& scan);
 // Appends instead of allocating, for encoders that gather many glyphs.
 void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out);
+// Writes the ScanByteCount bytes to dst.
+void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst);
+// The same for a packed glyph: the bytes of the Bitmap with its lit dots black
+// and the others white.
+void ScanGlyphInto(const MonoBitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out);
+void ScanGlyphTo(const MonoBitmap& glyph, const ScanOptions& scan, std::uint8_t* dst);
 
 }  // namespace zorvane

@@ -1,6 +1,6 @@
 #pragma once
 // Library encoders and the three library files. A run renders its characters
-// in batches into the GlyphTable and encodes each batch here; everything is
+// in batches of packed glyphs and encodes each batch here; everything is
 // gathered in memory and written only at the end of the run.
 
 #include <cstdint>
@@ -22,17 +22,17 @@ struct LibraryData {
     std::int64_t count = 0;  // running glyph number of the text encoders
 };
 
-// Appends the block of every glyph of the table, slot 0 first, numbered by
+// Appends the block of every glyph of the batch, slot 0 first, numbered by
 // data.count. "逐列式" always ends a block with an empty line; the other scan
 // modes unless shortformat. No index lines, no paragraph prefix or suffix.
-void EncodeLibraryText(const GlyphTable& table, const GlyphDataOptions& options,
+void EncodeLibraryText(const MonoGlyphTable& batch, const GlyphDataOptions& options,
                        const HeaderInfo& header, LibraryData& data);
 
-// Appends the ScanGlyph bytes of every glyph of the table, slot 0 first.
-void EncodeLibraryBinary(const GlyphTable& table, const ScanOptions& scan, LibraryData& data);
+// Appends the ScanGlyph bytes of every glyph of the batch, slot 0 first.
+void EncodeLibraryBinary(const MonoGlyphTable& batch, const ScanOptions& scan, LibraryData& data);
 
 // One rendered batch, as text or binary. A scan mode outside 0..3 adds nothing.
-void EncodeLibraryBatch(const GlyphTable& table, const GlyphDataOptions& options,
+void EncodeLibraryBatch(const MonoGlyphTable& batch, const GlyphDataOptions& options,
                         const HeaderInfo& header, bool binary, LibraryData& data);
 
 // The index file: in text mode the index lines of the characters with

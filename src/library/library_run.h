@@ -17,6 +17,8 @@
 
 namespace zorvane {
 
+class FontRasterizer;
+
 struct LibraryRequest {
     std::string text;          // GBK, lines already joined (JoinTextLines)
     LibraryOrder order;
@@ -29,14 +31,27 @@ struct LibraryRequest {
     // (PlaceInSlots). Its records are then found by arithmetic on the code;
     // text and order are not used.
     std::optional<std::vector<std::string>> codeSlots;
+    // Threads that render and encode the batches; more than one needs
+    // LibraryHooks::workerRenderer. The files are the same for any count.
+    int jobs = 1;
 };
 
+// Renders one batch (GBK, at most 100 characters) into the batch's slots,
+// slot 0 upward, leaving the slots' offsets alone.
+using BatchRenderer = std::function<Status(std::string_view chunk, MonoGlyphTable& batch)>;
+
 struct LibraryHooks {
-    // Renders one batch (GBK, at most 100 characters) into the table, slot 0
-    // upward, leaving the slots' offsets alone. Required.
-    std::function<Status(std::string_view chunk, GlyphTable& table)> render;
-    // Called before the first batch and after each one with the characters
-    // done so far; returning false cancels the run, which then writes nothing.
+    // The renderer of a run on the calling thread. Required.
+    BatchRenderer render;
+    // For a run on several threads: makes the renderer of one worker, called
+    // on the calling thread once per worker before any batch is rendered.
+    // Each must draw exactly as render does and share nothing with it or the
+    // others (a FontRasterizer of its own). Without it the run takes one
+    // thread whatever the request's jobs.
+    std::function<BatchRenderer()> workerRenderer;
+    // Called on the calling thread before the first batch and after each one,
+    // in order, with the characters done so far; returning false cancels the
+    // run, which then writes nothing.
     std::function<bool(std::size_t done, std::size_t total)> progress;
     // Called exactly once when RunLibrary ends, whatever the outcome, after
     // the table's character list was emptied: the caller renders its own
@@ -57,13 +72,15 @@ struct LibraryFiles {
     std::string index;  // empty unless the request asked for it
 };
 
-// Builds the library into files. Copies slot 0's offsets to every slot first
-// (they stay so). Does not call hooks.finish. A text library of a preset
-// that frames its data (as31, C99, sdas8051) starts with the prologue and
-// paragraph prefix line and ends with the paragraph suffix line, so it
-// assembles or compiles as written. A slot library's blank records are
-// those of a blank glyph of the rendered size; its index file lists the
-// records that hold a character, with their record numbers.
+// Builds the library into files. Copies slot 0's offsets to every slot of
+// the table first (they stay so); the batches are drawn with them into packed
+// tables of the run's own (one per worker), never into the table. Does not
+// call hooks.finish. A text library of a preset that frames its data (as31,
+// C99, sdas8051) starts with the prologue and paragraph prefix line and ends
+// with the paragraph suffix line, so it assembles or compiles as written. A
+// slot library's blank records are those of a blank glyph of the rendered
+// size; its index file lists the records that hold a character, with their
+// record numbers.
 LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
                             const LibraryHooks& hooks, LibraryFiles& files);
 
@@ -73,5 +90,21 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
 LibraryOutcome RunLibrary(const LibraryRequest& request, const std::string& dataPath,
                           const std::string& indexPath, GlyphTable& table,
                           const LibraryHooks& hooks);
+
+// The processors this process may run on (at least 1): the default jobs.
+int DefaultJobCount();
+
+// Library batches drawn by RenderGlyphs with these settings (copied), each
+// batch from fresh glyph images: a library run draws each character once, so
+// the cache would only hold memory.
+Status RenderLibraryBatch(MonoGlyphTable& batch, std::string_view chunk, FontSpec& font,
+                          const GlyphMargins& margins, const LockedSize* lock,
+                          FontRasterizer& rasterizer);
+
+// Makes worker renderers for LibraryHooks::workerRenderer: RenderLibraryBatch
+// with copies of the settings and a Twin of the rasterizer each.
+std::function<BatchRenderer()> WorkerRenderers(const FontRasterizer& like, const FontSpec& font,
+                                               const GlyphMargins& margins,
+                                               const LockedSize* lock);
 
 }  // namespace zorvane

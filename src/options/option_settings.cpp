@@ -75,7 +75,7 @@ void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog
     record.frame = dialog.frame;
 }
 
-GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
+GlyphDataOptions OptionSettings::ToGlyphDataOptions(std::string_view dataFile) const
 {
     GlyphDataOptions o;
     o.mirrordot = mirrordot;
@@ -83,7 +83,11 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
     o.changeorder = changeorder;
     o.hexdecdot = hexdecdot;
     o.affixes = affixes;
-    o.frame = userdefine ? CustomFrame() : PresetFrameOf(PresetOfItem(formatIndex), DataName(name, ""));
+    const Preset preset = PresetOfItem(formatIndex);
+    const std::string dataName = DataName(IsCIdentifier(name) ? name : "", dataFile);
+    o.frame = userdefine ? CustomFrame() : PresetFrameOf(preset, dataName);
+    if (!userdefine && PresetUsesName(preset))
+        ApplyPreset(o, preset, dataName);
     o.digicount = SaneStoredCount(digicount);
     o.indexcount = SaneStoredCount(indexcount);
     o.simpformat = simpformat;
@@ -120,8 +124,11 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
         // The defaults of the custom edits: note 注释后缀 defaults to a lone quote.
         Affixes def;
         def.statpostfix.assign(1, '"');
-        for (const AffixKey& k : kAffixKeys)
-            s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
+        for (const AffixKey& k : kAffixKeys) {
+            std::string v = ini.GetString(kSection, k.key, def.*k.field);
+            // Longer than the dialog allows: out of range, like any other value.
+            s.affixes.*k.field = v.size() <= kMaxAffixBytes ? std::move(v) : def.*k.field;
+        }
     } else {
         s.formatIndex = Item(i("输出格式", s.formatIndex), kPresetCount, s.formatIndex);
         s.affixes = PresetAffixes(PresetOfItem(s.formatIndex), s.hexdecdot, DataName(s.name, ""));

@@ -31,8 +31,11 @@ struct OptionSettings {
     int formatIndex = 0;                 // a Preset: 0 A51格式, 1 C51格式, 2 as31格式, ...
     std::string name;                    // "数组名": the presets' array name; empty: the default
 
-    // The record the encoder gets from a dialog in this state.
-    GlyphDataOptions ToGlyphDataOptions() const;
+    // The record the encoder gets from a dialog in this state, for a data
+    // file of that name (empty when it is not known yet). A preset that names
+    // its data (C99, sdas8051) with 自定义格式 off takes name, or when that is
+    // empty or no C identifier, the data file's base name, else "font".
+    GlyphDataOptions ToGlyphDataOptions(std::string_view dataFile = {}) const;
 };
 
 // Reads the section; anything missing or unreadable takes its default. With
@@ -41,8 +44,8 @@ struct OptionSettings {
 // ("索引前缀", "索引后缀") are read with the other custom ones, empty by default.
 // Values the dialog cannot show are replaced: a radio item or format outside
 // its items and a "像素大小" outside 0..11 take the default, a count outside
-// 1..9999 is 16, colours keep their low 24 bits, and a position that does not
-// fit an int takes its default.
+// 1..9999 is 16, colours keep their low 24 bits, a position that does not
+// fit an int and an affix longer than kMaxAffixBytes take their default.
 OptionSettings LoadOptionSettings(const std::string& iniPath);
 
 // Writes the section in its fixed key order: the eleven affixes when

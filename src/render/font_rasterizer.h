@@ -10,6 +10,7 @@
 #include "base/status.h"
 #include "render/bitmap.h"
 #include "render/font_spec.h"
+#include "render/mono_bitmap.h"
 
 namespace zorvane {
 
@@ -29,6 +30,8 @@ public:
     // 16 pixels; spec.width the average single-byte width, 0 the natural one.
     // A byte string that is no GBK character draws nothing.
     Status DrawChar(Bitmap& target, std::string_view gbkChar, const FontSpec& spec, int x, int y);
+    // The same dots lit in packed rows.
+    Status DrawChar(MonoBitmap& target, std::string_view gbkChar, const FontSpec& spec, int x, int y);
 
     // Whether spec's face (or font file) can be used as named; the command
     // line refuses an unknown face instead of substituting it. Fails with
@@ -65,6 +68,10 @@ public:
 
     // Drops the cached glyph images; open faces stay open.
     void ClearGlyphCache();
+
+    // A rasterizer of its own (FreeType library, faces, cache) that draws
+    // exactly as this one does, for another thread.
+    std::unique_ptr<FontRasterizer> Twin() const;
 
 private:
     struct Impl;

@@ -12,6 +12,7 @@
 #include "base/status.h"
 #include "render/bitmap.h"
 #include "render/font_spec.h"
+#include "render/mono_bitmap.h"
 
 namespace zorvane {
 
@@ -41,6 +42,21 @@ struct GlyphTable {
     int count() const { return static_cast<int>(texts.size()); }
 };
 
+// A library batch: the same slots with packed 1-bit glyphs only, as the
+// encoders read them; 100 glyphs of 256 x 256 take 800 KB instead of 25 MB.
+struct MonoSlot {
+    MonoBitmap glyph;
+    std::int32_t xOffset = 0;
+    std::int32_t yOffset = 0;
+};
+
+struct MonoGlyphTable {
+    std::vector<std::string> texts;
+    std::array<MonoSlot, kSlotCount> cells;
+
+    int count() const { return static_cast<int>(texts.size()); }
+};
+
 struct GlyphMargins {
     int left = 0;
     int top = 0;
@@ -64,9 +80,12 @@ std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMa
 // margin, y offset + top margin). font.charset is left at the last glyph's
 // value. lock is null while the size is not locked. Fails, leaving the table
 // empty, when the text has more than 100 characters, a glyph would be larger
-// than kMaxGlyphSide either way (before anything is allocated) or a font
-// file fails.
+// than kMaxGlyphSide either way (before anything is allocated), a font file
+// fails or the glyphs do not fit in memory.
 Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
+                    const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer);
+// The same dots straight into packed rows.
+Status RenderGlyphs(MonoGlyphTable& table, std::string_view gbkText, FontSpec& font,
                     const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer);
 
 }  // namespace zorvane

@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "base/gbk.h"
 #include "options/option_settings.h"
 
 namespace zorvane {
@@ -85,18 +86,26 @@ LibraryRequest Session::LibraryRequestFor(std::string gbkText, LibraryOrder orde
     request.index = index;
     request.options = options;
     request.header = Header();
+    request.jobs = DefaultJobCount();
     return request;
+}
+
+LibraryHooks Session::LibraryHooksFor(FontRasterizer& rasterizer)
+{
+    LibraryHooks hooks;
+    hooks.render = [this, &rasterizer](std::string_view chunk, MonoGlyphTable& batch) {
+        return RenderLibraryBatch(batch, chunk, font, margins, LockInEffect(), rasterizer);
+    };
+    hooks.workerRenderer = WorkerRenderers(rasterizer, font, margins, LockInEffect());
+    return hooks;
 }
 
 Status Session::OpenBmpPicture(const std::string& path)
 {
-    Result<std::string> text = PictureText(path);
-    if (!text)
-        return text.status();
     Result<Picture> picture = ReadBmpFile(path);
     if (!picture)
         return picture.status();
-    TakePicture({std::move(*picture), path, std::move(*text)});
+    TakePicture({std::move(*picture), path, Utf8ToGbkOrQuestionMarks(path)});
     return Status::Ok();
 }
 

@@ -61,13 +61,18 @@ struct Session {
     // Every slot's offsets, in use or not, set to (x, y).
     void SetOffsets(int x, int y);
 
-    // A library run over gbkText with this state's options and header.
+    // A library run over gbkText with this state's options and header, on
+    // every processor.
     LibraryRequest LibraryRequestFor(std::string gbkText, LibraryOrder order, bool binary, bool index) const;
+    // The hooks that draw a library run's batches as Render draws typed text,
+    // on the calling thread with rasterizer and on workers with twins of it.
+    // The session and rasterizer must outlive the run.
+    LibraryHooks LibraryHooksFor(FontRasterizer& rasterizer);
 
-    // Opens a BMP picture into slot 0, named by its path (GBK), as graphics
-    // mode holds it; fails, naming the file, with nothing changed. The
-    // command line takes BMP files only; the window also imports other kinds
-    // (ReadPicture, then TakePicture).
+    // Opens a BMP picture into slot 0, named by its path (GBK, '?' for a
+    // character GBK lacks), as graphics mode holds it; fails, naming the
+    // file, with nothing changed. The command line takes BMP files only; the
+    // window also imports other kinds (ReadPicture, then TakePicture).
     Status OpenBmpPicture(const std::string& path);
     // Takes a picture already read into slot 0 and enters graphics mode.
     void TakePicture(OpenedPicture opened);

@@ -78,7 +78,14 @@ PackedBitmap::PackedBitmap(const Bitmap& bitmap) : width_(bitmap.width()), heigh
 
 Bitmap PackedBitmap::Unpack() const
 {
-    Bitmap b(width_, height_);
+    Bitmap b;
+    UnpackInto(b);
+    return b;
+}
+
+void PackedBitmap::UnpackInto(Bitmap& b) const
+{
+    b.Reset(width_, height_);
     std::uint32_t* out = b.empty() ? nullptr : b.Row(0);
     const std::size_t n = b.pixels().size();
     if (mode_ == Mode::Runs) {
@@ -90,7 +97,7 @@ Bitmap PackedBitmap::Unpack() const
             std::fill_n(out + i, run, c);
             i += run;
         }
-        return b;
+        return;
     }
     const int size = mode_ == Mode::Rgb24 ? 3 : 4;
     const std::uint8_t* in = data_.data();
@@ -100,14 +107,15 @@ Bitmap PackedBitmap::Unpack() const
             c |= static_cast<std::uint32_t>(*in++) << (8 * k);
         out[i] = c;
     }
-    return b;
 }
 
 PictureHistory::State PictureHistory::Pack(const GlyphTable& table, const PictureDoc& doc)
 {
     State s{PackedBitmap(table.cells[0].glyph), doc, table.texts, 0};
+    // A BMP's header tail and colour profile are kept too, and may be large.
     s.bytes = sizeof(State) + s.dots.bytes() + s.doc.format.palette.size() * sizeof(std::uint32_t) +
-              s.doc.path.size() + s.doc.suggestedPath.size();
+              s.doc.format.headerTail.size() + s.doc.format.profile.size() + s.doc.path.size() +
+              s.doc.suggestedPath.size();
     for (const std::string& t : s.texts)
         s.bytes += t.size();
     return s;
@@ -116,7 +124,7 @@ PictureHistory::State PictureHistory::Pack(const GlyphTable& table, const Pictur
 void PictureHistory::Restore(const State& state, GlyphTable& table, PictureDoc& doc)
 {
     GlyphSlot& slot = table.cells[0];
-    slot.glyph = state.dots.Unpack();
+    state.dots.UnpackInto(slot.glyph);
     slot.xOffset = 0;
     slot.yOffset = 0;
     table.texts = state.texts;

@@ -29,6 +29,9 @@ public:
     PackedBitmap() = default;
     explicit PackedBitmap(const Bitmap& bitmap);
     Bitmap Unpack() const;
+    // Unpack into out, reusing its memory (no page of a large picture is
+    // touched for the first time).
+    void UnpackInto(Bitmap& out) const;
     std::size_t bytes() const { return palette_.size() * sizeof(std::uint32_t) + data_.size(); }
 
 private:

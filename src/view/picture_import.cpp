@@ -52,6 +52,10 @@ constexpr std::uint32_t OverWhite(std::uint32_t c, std::uint32_t a)
 // files wrong in the versions around.) libpng reports errors by longjmp, so
 // everything with a destructor lives in PngRead, outside ReadPngRows.
 
+// Largest ancillary chunk libpng may allocate (a palette, transparency or
+// gamma chunk is a few hundred bytes at most).
+constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;
+
 struct PngRead {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
@@ -117,6 +121,12 @@ bool ReadPngRows(PngRead& r)
         return false;
     }
     png_set_read_fn(png, &r, PngReadBytes);
+    // A chunk's length is read before its data: without a bound a file of a
+    // hundred bytes makes libpng allocate gigabytes. The text, profile and
+    // palette-suggestion chunks are not used here and are skipped unread.
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
     png_read_info(png, info);
     if (!PngAccept(r, png_get_image_width(png, info), png_get_image_height(png, info))) {
         png_destroy_read_struct(&png, &info, nullptr);

@@ -220,6 +220,28 @@ private Q_SLOTS:
         QCOMPARE(f.pictureHistory.undoCount(), 0u);
     }
 
+    void characterModeIsNoUndoStep()
+    {
+        TForm1& f = Shown();
+        QTest::keyClicks(f.Edit1, QStringLiteral("AB"));
+        // The menu item is checked before its handler runs.
+        f.G1->trigger();
+        QVERIFY(!f.U1->isEnabled());
+        QCOMPARE(f.pictureHistory.undoCount(), 0u);
+        // Run again in graphics mode it drops the picture: that is a step.
+        NewPicture(f, 3, 3);
+        answers_ << QMessageBox::No;
+        f.G1->trigger();
+        QVERIFY(Pic(f).empty());
+        f.U1->trigger();
+        QCOMPARE(Pic(f), zorvane::Bitmap(3, 3));
+        // Before the new picture: the empty one graphics mode started with.
+        f.U1->trigger();
+        QVERIFY(Pic(f).empty());
+        QCOMPARE(f.glyphTable.count(), 1);
+        QVERIFY(!f.U1->isEnabled());
+    }
+
     void undoingBackToTheSavedPictureMeansSaved()
     {
         TForm1& f = Shown();

@@ -490,11 +490,11 @@ TEST(TextLimits, ALongTextFileMakesAWholeLibrary)
     auto table = std::make_unique<GlyphTable>();
     LibraryHooks hooks;
     std::size_t batches = 0;
-    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
+    hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
         ++batches;
         t.texts = SplitGbk(chunk);
         for (std::size_t i = 0; i < t.texts.size(); ++i)
-            t.cells[i].glyph.Reset(static_cast<int>(t.texts[i].size()) * 4, 2, kBlack);
+            t.cells[i].glyph.Reset(static_cast<int>(t.texts[i].size()) * 4, 2, true);
         return Status::Ok();
     };
     LibraryFiles files;

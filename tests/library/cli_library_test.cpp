@@ -225,6 +225,35 @@ std::string GlyphBytes(const std::string& text)
     return bytes;
 }
 
+TEST(CliLibrary, JobsGiveTheSameFiles)
+{
+    const fs::path font = TestFont();
+    if (font.empty())
+        GTEST_SKIP() << "no BDF test font under tests/data";
+    test::TempDir tmp;
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += i % 3 ? "中I汉" : "gA ";
+    for (const char* binary : {"--binary", "--sort"}) {
+        std::string first;
+        for (const char* jobs : {"1", "3", "16"}) {
+            const std::string out = tmp / (std::string("lib") + jobs);
+            const CliRun r = Cli({"library", "--font-file", font.string(), "--text", text, binary,
+                                  "--jobs", jobs, "--margins", "1,0,2,1", "-o", out});
+            ASSERT_EQ(r.code, 0) << r.err;
+            if (first.empty())
+                first = test::ReadFile(out);
+            EXPECT_TRUE(test::SameBytes(first, test::ReadFile(out))) << binary << " --jobs " << jobs;
+        }
+        EXPECT_GT(first.size(), 1000u);
+    }
+    for (const char* bad : {"0", "-2", "many", "1025"}) {
+        const CliRun r = Library({"--text", "a", "--jobs", bad, "-o", tmp / "x"});
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.err.find("--jobs"), std::string::npos) << r.err;
+    }
+}
+
 TEST(CliLibrary, Gb2312BinaryRecordsAreTheGlyphsOfTheGlyphsCommand)
 {
     const fs::path font = TestFont();

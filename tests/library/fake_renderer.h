@@ -31,7 +31,12 @@ struct FakeRenderer {
         return ((x * 3 + y * 5 + code) % 7) == 0 || ((code >> ((x + y) % 16)) & 1) != 0;
     }
 
-    Status operator()(std::string_view chunk, GlyphTable& table)
+    static void Light(Bitmap& glyph, int x, int y) { glyph.Set(x, y, kBlack); }
+    static void Light(MonoBitmap& glyph, int x, int y) { glyph.Light(x, y); }
+
+    // Draws into a GlyphTable as typing does, or into a library batch.
+    template <class Table>
+    Status operator()(std::string_view chunk, Table& table)
     {
         ++calls;
         table.texts = SplitGbk(chunk);
@@ -39,7 +44,7 @@ struct FakeRenderer {
             return Status::Fail("more than 100 characters in a batch");
         for (std::size_t i = 0; i < table.texts.size(); ++i) {
             const std::string& c = table.texts[i];
-            GlyphSlot& slot = table.cells[i];
+            auto& slot = table.cells[i];
             const auto it = art.find(c);
             const int w = it != art.end() ? it->second.width() : c.size() == 2 ? width2 : width1;
             const int h = it != art.end() ? it->second.height() : c.size() == 2 ? height2 : height1;
@@ -52,7 +57,7 @@ struct FakeRenderer {
                         continue;
                     const bool lit = it != art.end() ? it->second.IsLit(sx, sy) : PatternDot(c, sx, sy);
                     if (lit)
-                        slot.glyph.Set(x, y, kBlack);
+                        Light(slot.glyph, x, y);
                 }
         }
         return Status::Ok();

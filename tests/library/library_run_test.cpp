@@ -38,7 +38,7 @@ struct FakeRun {
     LibraryHooks Hooks()
     {
         LibraryHooks hooks;
-        hooks.render = [this](std::string_view chunk, GlyphTable& t) {
+        hooks.render = [this](std::string_view chunk, MonoGlyphTable& t) {
             chunkChars.push_back(SplitGbk(chunk).size());
             return renderer(chunk, t);
         };
@@ -308,7 +308,7 @@ TEST_F(FailedRun, RendererFails)
 {
     LibraryHooks hooks = run.Hooks();
     int calls = 0;
-    hooks.render = [&](std::string_view chunk, GlyphTable& t) {
+    hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
         return ++calls == 2 ? Status::Fail("font.ttf: broken glyph") : run.renderer(chunk, t);
     };
     const LibraryOutcome outcome = RunLibrary(request, data, index, *run.table, hooks);

@@ -123,6 +123,25 @@ TEST(OptionSettings, TheNewPresetsAreItemsTwoToFour)
         }
 }
 
+TEST(OptionSettings, ThePresetsNameIsTheDataFilesWhenNoneIsGiven)
+{
+    OptionSettings s;
+    s.formatIndex = static_cast<int>(Preset::C99);
+    EXPECT_EQ(s.ToGlyphDataOptions().affixes.paraprefix, "const unsigned char font[] = {");
+    EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char lcd[] = {");
+    s.name = "mine";
+    EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char mine[] = {");
+    s.name = "int";  // no identifier: the file's name instead
+    EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char lcd[] = {");
+    s.formatIndex = static_cast<int>(Preset::Sdas8051);
+    s.name.clear();
+    EXPECT_EQ(s.ToGlyphDataOptions("lib.asm").frame.prologue, "\t.area CONST (CODE)\r\n\t.globl _lib\r\n");
+    // The user's own affixes stay theirs.
+    s.userdefine = true;
+    s.affixes.paraprefix = "x";
+    EXPECT_EQ(s.ToGlyphDataOptions("lib.asm").affixes.paraprefix, "x");
+}
+
 TEST(OptionSettings, OtherSectionsAreKept)
 {
     test::TempDir dir;

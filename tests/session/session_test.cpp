@@ -137,8 +137,7 @@ TEST(Session, ALibraryRunGivesTheFilesOfTheLibraryCommand)
     const LibraryRequest request =
         window->LibraryRequestFor(JoinTextLines(Gbk("中A汉\r\nIg")), {false, true}, false, true);
     EXPECT_EQ(request.header.faceName, window->font.faceName);
-    LibraryHooks hooks;
-    hooks.render = [&](std::string_view chunk, GlyphTable&) { return window->Render(chunk, rasterizer); };
+    const LibraryHooks hooks = window->LibraryHooksFor(rasterizer);
     ASSERT_TRUE(RunLibrary(request, dir / "gui.TXT", dir / "gui_index.TXT", window->table, hooks).ok());
 
     const test::CliRun r = test::Cli({"library", "--font-file", kFont, "--offset", "1,0", "--sort", "--text",

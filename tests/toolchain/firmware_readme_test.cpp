@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,9 +83,11 @@ TEST(FirmwareReadme, ExamplesBuildAndPrintWhatTheReadmeShows)
     int compared = 0;
     for (const Block& b : blocks) {
         if (b.kind == "c") {
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(b.body, m, std::regex(R"(^/\* (\w+\.c):)"))) << "README line " << b.line;
-            test::WriteFile(dir.path() / m[1].str(), b.body);
+            // The first line names the file: "/* NAME.c: ...".
+            const std::size_t colon = b.body.find(".c:");
+            ASSERT_TRUE(b.body.rfind("/* ", 0) == 0 && colon != std::string::npos && colon < b.body.find('\n'))
+                << "README line " << b.line;
+            test::WriteFile(dir.path() / b.body.substr(3, colon + 2 - 3), b.body);
             lastIsBuild = false;
         } else if (b.kind == "sh" && b.body.rfind("$ ", 0) == 0) {
             // zorvane-cli, as the README's own test runs it.

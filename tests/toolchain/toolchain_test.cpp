@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -207,8 +206,7 @@ TEST_P(Toolchain, BuildsThePresetsFileAsWrittenWithTheBytesOfTheGlyphs)
         ASSERT_TRUE(run("sdcc -mmcs51 -c main51.c"));
         ASSERT_TRUE(run("sdcc -mmcs51 -o main51.ihx main51.rel glyph_data.rel"));
         // The label is in code memory, where MOVC reads it.
-        EXPECT_TRUE(std::regex_search(test::ReadFile(dir.path() / "main51.map"),
-                                      std::regex("C:\\s+[0-9A-F]+\\s+_" + name + "\\s")))
+        EXPECT_TRUE(test::InCodeMemory(test::ReadFile(dir.path() / "main51.map"), "_" + name))
             << "the label is not in code memory";
         got = test::Simulate(dir.path(), "main51.ihx", expected.size(), &log);
         break;
@@ -247,8 +245,7 @@ TEST(ToolchainC99, TheArrayLinksFromItsOwnFile)
             dir.path(), "sdcc -mmcs51 -c lcd_font.c && sdcc -mmcs51 -c main51.c && "
                         "sdcc -mmcs51 -o main51.ihx main51.rel lcd_font.rel");
         ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_TRUE(std::regex_search(test::ReadFile(dir.path() / "main51.map"),
-                                      std::regex(R"(C:\s+[0-9A-F]+\s+_lcd\s)")))
+        EXPECT_TRUE(test::InCodeMemory(test::ReadFile(dir.path() / "main51.map"), "_lcd"))
             << "the array is not in code memory";
         std::string log;
         EXPECT_TRUE(test::SameBytes(expected, test::Simulate(dir.path(), "main51.ihx", expected.size(), &log)))

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,23 @@ inline std::string MissingTool(std::initializer_list<const char*> tools)
         if (!HaveTool(t))
             return t;
     return {};
+}
+
+// Whether an SDCC linker map places the symbol in code memory: a line
+// "C:   <address>  <symbol>".
+inline bool InCodeMemory(const std::string& map, const std::string& symbol)
+{
+    std::size_t at = 0;
+    while ((at = map.find("\nC:", at)) != std::string::npos) {
+        const std::size_t end = map.find('\n', at + 1);
+        std::istringstream line(map.substr(at + 4, end == std::string::npos ? end : end - at - 4));
+        std::string address;
+        std::string name;
+        if (line >> address >> name && name == symbol)
+            return true;
+        at += 3;
+    }
+    return false;
 }
 
 // The 8051 program that sends `count` bytes of the array `name` over the

@@ -236,6 +236,12 @@ TEST(PictureImport, DamagedDataIsRefused)
     ASSERT_FALSE(p.ok());
     EXPECT_EQ(p.message().rfind("logo.png: is a damaged PNG picture: ", 0), 0u) << p.message();
 
+    // A chunk that claims 1.7 GB in a file of a hundred bytes is refused
+    // without libpng allocating it (the fuzzer's find).
+    Result<Picture> claim = DecodePicture(test::ReadFile(ZORVANE_SOURCE_DIR "/fuzz/corpus/image/huge_text_chunk.png"), "t");
+    ASSERT_FALSE(claim.ok());
+    EXPECT_EQ(claim.message().rfind("t: is a damaged PNG picture", 0), 0u) << claim.message();
+
     // Not a picture at all, or empty.
     EXPECT_EQ(DecodePicture(std::string_view("hello"), "x").message(), "x: is not a BMP, PNG, GIF or JPEG picture");
     EXPECT_EQ(DecodePicture(std::string_view(), "x").message(), "x: the file is empty, not a picture");
