@@ -270,6 +270,21 @@ std::string GbkToUtf8(std::string_view gbk)
     return out;
 }
 
+std::optional<char32_t> GbkCodePoint(std::string_view gbk)
+{
+    if (gbk.empty() || gbk.size() > 2)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(gbk[0]);
+    if (gbk.size() == 1 && b0 < 0x80)
+        return b0;
+    if (gbk.size() == 2 && b0 < 0x80)
+        return std::nullopt;
+    const std::string utf8 = GbkToUtf8(gbk);
+    if (utf8.empty() || utf8 == "\xEF\xBF\xBD" || Utf8Length(utf8, 0) != utf8.size())
+        return std::nullopt;
+    return DecodeUtf8(utf8);
+}
+
 std::string Gbk(std::string_view utf8Literal)
 {
     auto r = Utf8ToGbk(utf8Literal);

@@ -2,6 +2,7 @@
 // Code page 936 (GBK) is the program's text encoding; the GUI and the command
 // line speak UTF-8, so every text crosses this boundary exactly once.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ std::vector<CharWithoutGbk> FindCharsWithoutGbk(std::string_view utf8, std::size
 // GBK -> UTF-8. Bytes that form no GBK character (a lone lead byte) become
 // U+FFFD, so a display never fails.
 std::string GbkToUtf8(std::string_view gbk);
+// The Unicode code point of one GBK character (1 or 2 bytes); none for bytes
+// that are no character (a lone lead byte, an unassigned pair).
+std::optional<char32_t> GbkCodePoint(std::string_view gbkChar);
 // Same as Utf8ToGbk for text known to be GBK-safe (program literals); aborts
 // in debug builds otherwise.
 std::string Gbk(std::string_view utf8Literal);

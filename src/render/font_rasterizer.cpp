@@ -279,32 +279,6 @@ int RoundDiv(long long a, long long b)
     return static_cast<int>(std::llround(static_cast<double>(a) / static_cast<double>(b)));
 }
 
-// Code point of one GBK character; none for a byte string that is no
-// character (a lone lead byte, an unassigned pair).
-std::optional<char32_t> CodePoint(std::string_view gbk)
-{
-    if (gbk.empty() || gbk.size() > 2)
-        return std::nullopt;
-    const auto b0 = static_cast<unsigned char>(gbk[0]);
-    if (gbk.size() == 1 && b0 < 0x80)
-        return b0;
-    if (gbk.size() == 2 && b0 < 0x80)
-        return std::nullopt;
-    const std::string utf8 = GbkToUtf8(gbk);
-    if (utf8.empty() || utf8 == "\xEF\xBF\xBD")
-        return std::nullopt;
-    const auto u = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
-    };
-    switch (utf8.size()) {
-    case 1: return u(0);
-    case 2: return (u(0) & 0x1F) << 6 | (u(1) & 0x3F);
-    case 3: return (u(0) & 0x0F) << 12 | (u(1) & 0x3F) << 6 | (u(2) & 0x3F);
-    case 4: return (u(0) & 0x07) << 18 | (u(1) & 0x3F) << 12 | (u(2) & 0x3F) << 6 | (u(3) & 0x3F);
-    default: return std::nullopt;
-    }
-}
-
 // Rows below the cell top where the image's first row goes: every glyph of
 // a face and size stands on the one baseline.
 int DrawTop(const Placement& p, const GlyphImage& g) { return p.cell.ascent - g.top; }
@@ -741,7 +715,7 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
         glyphs.clear();
         glyphBytes = 0;
     }
-    const std::optional<char32_t> cp = CodePoint(gbkChar);
+    const std::optional<char32_t> cp = GbkCodePoint(gbkChar);
     // Control characters have nothing to show; fonts draw them as boxes.
     if (!cp || *cp < 0x20 || *cp == 0x7F)
         return Status::Ok();
