@@ -416,9 +416,16 @@ struct FontRasterizer::Impl {
     // Face name (GBK) -> its installed faces; empty when not installed.
     std::unordered_map<std::string, std::vector<FaceFile>> families;
     // The 宋体 stand-ins, a group of faces each (bitmap families have a file
-    // per strike); resolved on first use.
+    // per strike). A group asks fontconfig for its files when a character
+    // first reaches it, and opens a file when a character first needs it:
+    // most texts need one stand-in, and opening a bitmap family's files
+    // costs more than drawing.
     struct StandIn {
-        std::vector<Face*> faces;
+        std::string family;  // empty: files given by SetStandInFiles
+        bool resolved = false;
+        std::vector<FaceFile> files;
+        // Per file: not tried yet, could not be opened (nullptr), or its face.
+        std::vector<std::optional<Face*>> faces;
         // The bitmap Song's Latin letters are proportional and wider than
         // half an em: single-byte characters come from the next face, so
         // they all share one half-width design.
@@ -446,13 +453,17 @@ struct FontRasterizer::Impl {
         return !standInFiles.empty() && IsSongName(spec.faceName);
     }
     inline static const std::vector<FaceFile> kNoFiles;
-    const std::vector<StandIn>& StandIns();
+    std::vector<StandIn>& StandIns();
+    const std::vector<FaceFile>& StandInFiles(StandIn& group);
+    Face* StandInFace(StandIn& group, std::size_t i);
+    // Whether a stand-in can be used: a given file opens, or fontconfig lists
+    // a file of one of the families (it read the file to list it).
+    bool AnyStandIn();
     std::vector<Face*> OpenAll(const std::vector<FaceFile>& files);
 
     std::optional<Placement> PlaceExplicit(const std::vector<Face*>& faces, char32_t cp,
                                            const FontSpec& spec);
-    std::optional<Placement> PlaceStandIn(const std::vector<Face*>& group, char32_t cp,
-                                          const FontSpec& spec);
+    std::optional<Placement> PlaceStandIn(StandIn& group, char32_t cp, const FontSpec& spec);
     // The face, size and image that draw a character; none for a character
     // no face has.
     Status Choose(std::string_view gbkChar, const FontSpec& spec, std::optional<Placement>& out,
@@ -565,24 +576,58 @@ std::vector<Face*> FontRasterizer::Impl::OpenAll(const std::vector<FaceFile>& fi
     return out;
 }
 
-const std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
+std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
 {
     if (!standIns) {
         standIns.emplace();
         if (!standInFiles.empty()) {
-            for (const std::string& path : standInFiles)
-                if (auto f = Open(path, 0))
-                    standIns->push_back({{*f}, false});
+            for (const std::string& path : standInFiles) {
+                StandIn group;
+                group.resolved = true;
+                group.files = {{path, 0}};
+                standIns->push_back(std::move(group));
+            }
         } else {
             for (const std::string& family : SongStandInFamilies()) {
-                std::vector<Face*> group = OpenAll(FindFamilyFaces(family));
-                if (!group.empty())
-                    standIns->push_back(
-                        {std::move(group), family == SongStandInFamilies().front()});
+                StandIn group;
+                group.family = family;
+                group.doubleByteOnly = family == SongStandInFamilies().front();
+                standIns->push_back(std::move(group));
             }
         }
     }
     return *standIns;
+}
+
+const std::vector<FaceFile>& FontRasterizer::Impl::StandInFiles(StandIn& group)
+{
+    if (!group.resolved) {
+        group.files = FindFamilyFaces(group.family);
+        group.resolved = true;
+    }
+    group.faces.resize(group.files.size());
+    return group.files;
+}
+
+Face* FontRasterizer::Impl::StandInFace(StandIn& group, std::size_t i)
+{
+    std::optional<Face*>& face = group.faces[i];
+    if (!face) {
+        auto f = Open(group.files[i].path, group.files[i].index);
+        face = f ? *f : nullptr;
+    }
+    return *face;
+}
+
+bool FontRasterizer::Impl::AnyStandIn()
+{
+    for (StandIn& group : StandIns()) {
+        const std::vector<FaceFile>& files = StandInFiles(group);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!group.family.empty() || StandInFace(group, i))
+                return true;
+    }
+    return false;
 }
 
 std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<Face*>& group,
@@ -641,12 +686,15 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<F
     return p;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(const std::vector<Face*>& group,
-                                                            char32_t cp, const FontSpec& spec)
+std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& group, char32_t cp,
+                                                            const FontSpec& spec)
 {
     const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
     const bool italic = spec.italic != 0;
-    for (Face* f : group) {
+    for (std::size_t i = 0; i < StandInFiles(group).size(); ++i) {
+        Face* f = StandInFace(group, i);
+        if (!f)
+            continue;
         Placement p;
         p.face = f;
         p.cell = cell;
@@ -717,10 +765,10 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
         }
     }
 
-    for (const StandIn& standIn : StandIns()) {
+    for (StandIn& standIn : StandIns()) {
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
-        auto p = PlaceStandIn(standIn.faces, *cp, spec);
+        auto p = PlaceStandIn(standIn, *cp, spec);
         if (!p)
             continue;
         auto r = Render(*p);
@@ -879,7 +927,7 @@ Status FontRasterizer::CheckFace(const FontSpec& spec)
         return Status::Ok();
     }
     if (IsSongName(spec.faceName)) {
-        if (!impl_->StandIns().empty())
+        if (impl_->AnyStandIn())
             return Status::Ok();
         std::string list;
         for (const std::string& family : SongStandInFamilies())
@@ -942,7 +990,13 @@ std::unique_ptr<FontRasterizer> FontRasterizer::Twin() const
 {
     auto twin = std::make_unique<FontRasterizer>();
     twin->impl_->standInFiles = impl_->standInFiles;
-    twin->impl_->families = impl_->families;  // fontconfig's answers, not faces
+    // fontconfig's answers, not the faces: the twin opens its own.
+    twin->impl_->families = impl_->families;
+    if (impl_->standIns) {
+        twin->impl_->standIns = impl_->standIns;
+        for (Impl::StandIn& group : *twin->impl_->standIns)
+            group.faces.assign(group.faces.size(), std::nullopt);
+    }
     return twin;
 }
 
