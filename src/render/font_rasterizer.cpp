@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "render/font_faces.h"
+#include "render/font_files.h"
 #include "render/font_metrics.h"
 #include "base/gbk.h"
 
@@ -64,6 +65,8 @@ struct FaceDeleter {
 
 struct Face {
     int id = 0;
+    // The file's bytes the FT_Face reads; released after it.
+    std::shared_ptr<const MappedFontFile> file;
     std::unique_ptr<FT_FaceRec_, FaceDeleter> ft;
     std::string path;
     int index = 0;
@@ -492,9 +495,14 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
     if (!std::filesystem::is_regular_file(st))
         return Status::Fail("not a file");
     FT_Face ft = nullptr;
-    if (FT_Error e = FT_New_Face(library, path.c_str(), index, &ft))
+    std::shared_ptr<const MappedFontFile> file = MapFontFile(path);
+    const FT_Error e =
+        file ? FT_New_Memory_Face(library, file->data(), static_cast<FT_Long>(file->size()), index, &ft)
+             : FT_New_Face(library, path.c_str(), index, &ft);
+    if (e)
         return Status::Fail(FtErrorText(e));
     auto f = std::make_unique<Face>();
+    f->file = std::move(file);
     f->ft.reset(ft);
     f->id = nextFaceId++;
     f->path = path;
