@@ -2,6 +2,7 @@
 // Code page 936 (GBK) is the program's text encoding; the GUI and the command
 // line speak UTF-8, so every text crosses this boundary exactly once.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@ Result<std::string> Utf8ToGbk(std::string_view utf8);
 // GBK -> UTF-8. Bytes that form no GBK character (a lone lead byte) become
 // U+FFFD, so a display never fails.
 std::string GbkToUtf8(std::string_view gbk);
+// A pair iconv reads as one character, whatever follows: lead byte
+// 0x81..0xFE, trail byte 0x40..0xFE other than 0x7F.
+inline bool IsRegularGbkPair(unsigned char lead, unsigned char trail)
+{
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+// The code point of such a pair, none when it is unassigned: what GbkToUtf8
+// gives it, from a table built per lead byte on first use. Thread-safe.
+std::optional<char32_t> RegularPairCodePoint(unsigned char lead, unsigned char trail);
+
 // Same as Utf8ToGbk for text known to be GBK-safe (program literals); aborts
 // in debug builds otherwise.
 std::string Gbk(std::string_view utf8Literal);

@@ -142,21 +142,27 @@ struct GlyphImage {
     }
 };
 
-GlyphImage EmptyImage(int width, int rows)
+// Blank, keeping the storage it had.
+void ResetImage(GlyphImage& g, int width, int rows)
 {
-    GlyphImage g;
     g.width = std::max(width, 0);
     g.rows = std::max(rows, 0);
     g.pitch = (g.width + 7) / 8;
     g.bits.assign(static_cast<std::size_t>(g.pitch) * g.rows, 0);
+}
+
+GlyphImage EmptyImage(int width, int rows)
+{
+    GlyphImage g;
+    ResetImage(g, width, rows);
     return g;
 }
 
 // FreeType's bitmap as our packed mono rows; grey or colour strikes are
 // thresholded at half coverage.
-GlyphImage FromFtBitmap(const FT_Bitmap& b)
+void FromFtBitmap(const FT_Bitmap& b, GlyphImage& g)
 {
-    GlyphImage g = EmptyImage(static_cast<int>(b.width), static_cast<int>(b.rows));
+    ResetImage(g, static_cast<int>(b.width), static_cast<int>(b.rows));
     const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
     for (int y = 0; y < g.rows; ++y) {
         // A negative pitch means the rows are stored bottom-up.
@@ -182,7 +188,6 @@ GlyphImage FromFtBitmap(const FT_Bitmap& b)
         default: break;
         }
     }
-    return g;
 }
 
 // Italic for strikes, which FreeType cannot transform: each row moves right
@@ -370,6 +375,17 @@ std::optional<char32_t> CodePoint(std::string_view gbk)
     }
 }
 
+// A library run asks for every character it draws: pairs come from the
+// table of base/gbk, one iconv call per lead byte instead of one per pair.
+std::optional<char32_t> KnownCodePoint(std::string_view gbk)
+{
+    if (gbk.size() == 2 && IsRegularGbkPair(static_cast<unsigned char>(gbk[0]),
+                                            static_cast<unsigned char>(gbk[1])))
+        return RegularPairCodePoint(static_cast<unsigned char>(gbk[0]),
+                                    static_cast<unsigned char>(gbk[1]));
+    return CodePoint(gbk);
+}
+
 // Rows below the cell top where the image's first row goes. A stand-in's
 // strike drawn as a whole em box (as UMing's are) fills the cell exactly:
 // its own ascent, not the 宋体 proportion, puts its rows where they were
@@ -439,6 +455,8 @@ struct FontRasterizer::Impl {
 
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
+    bool keepImages = true;
+    GlyphImage scratch;  // the image of the last glyph drawn while not kept
 
     Impl() { initError = FT_Init_FreeType(&library); }
     ~Impl()
@@ -740,7 +758,7 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
         glyphs.clear();
         glyphBytes = 0;
     }
-    const std::optional<char32_t> cp = CodePoint(gbkChar);
+    const std::optional<char32_t> cp = KnownCodePoint(gbkChar);
     // Control characters have nothing to show; fonts draw them as boxes.
     if (!cp || *cp < 0x20 || *cp == 0x7F)
         return Status::Ok();
@@ -819,8 +837,9 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.italicTransform ? 2u : 0u) |
                            (p.italicShear ? 4u : 0u) | (p.smear ? 8u : 0u);
     const GlyphKey key{p.face->id, p.glyph, p.strike, p.cell.xppem, p.cell.ppem, flags};
-    if (auto it = glyphs.find(key); it != glyphs.end())
-        return &it->second;
+    if (keepImages)
+        if (auto it = glyphs.find(key); it != glyphs.end())
+            return &it->second;
 
     Face& f = *p.face;
     FT_Face ft = f.ft.get();
@@ -843,7 +862,10 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     if (slot->format != FT_GLYPH_FORMAT_BITMAP)
         if (FT_Error e = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
             return Status::Fail(FtErrorText(e));
-    GlyphImage g = FromFtBitmap(slot->bitmap);
+    // Without the cache the one scratch image is drawn over, its storage kept.
+    GlyphImage fresh;
+    GlyphImage& g = keepImages ? fresh : scratch;
+    FromFtBitmap(slot->bitmap, g);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -852,6 +874,8 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     if (p.smear)
         g = Smear(g);
     g.fromStrike = slot->format == FT_GLYPH_FORMAT_BITMAP;
+    if (!keepImages)
+        return &g;
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
     return &glyphs.emplace(key, std::move(g)).first->second;
@@ -992,6 +1016,13 @@ void FontRasterizer::ClearGlyphCache()
 {
     impl_->glyphs.clear();
     impl_->glyphBytes = 0;
+}
+
+bool FontRasterizer::KeepGlyphImages(bool keep)
+{
+    const bool was = impl_->keepImages;
+    impl_->keepImages = keep;
+    return was;
 }
 
 std::unique_ptr<FontRasterizer> FontRasterizer::Twin() const
