@@ -298,26 +298,34 @@ void BlitImage(MonoBitmap& target, const GlyphImage& g, int gx, int gy, int clip
     if (rowFrom >= rowTo || gx >= width || gx + g.width <= 0)
         return;
     const int pitch = target.pitch();
+    // Image byte i lands in row bytes q + i (shifted right) and q + i + 1
+    // (the bits shifted out); gx may be negative.
+    const int q = gx >> 3;
+    const int shift = gx & 7;
+    // Where both land inside the row, no test is needed.
+    const int midFrom = std::clamp(-q, 0, g.pitch);
+    const int midTo = std::clamp(pitch - 1 - q, midFrom, g.pitch);
     // Bits past the target's width are cleared again after each row.
     const std::uint8_t lastMask =
         width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (width & 7)) : std::uint8_t{0xFF};
+    const auto put = [&](std::uint8_t* row, int i, unsigned b) {
+        if (q + i >= 0 && q + i < pitch)
+            row[q + i] |= static_cast<std::uint8_t>(b >> shift);
+        if (q + i + 1 >= 0 && q + i + 1 < pitch)
+            row[q + i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
+    };
     for (int y = rowFrom; y < rowTo; ++y) {
         const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
         std::uint8_t* row = target.Row(y);
-        for (int i = 0; i < g.pitch; ++i) {
+        for (int i = 0; i < midFrom; ++i)
+            put(row, i, src[i]);
+        for (int i = midFrom; i < midTo; ++i) {
             const unsigned b = src[i];
-            const int x = gx + 8 * i;  // the dot of bit 7
-            if (!b || x <= -8 || x >= width)
-                continue;
-            if (x < 0) {
-                row[0] |= static_cast<std::uint8_t>(b << -x);
-                continue;
-            }
-            const int shift = x & 7;
-            row[x >> 3] |= static_cast<std::uint8_t>(b >> shift);
-            if (shift && (x >> 3) + 1 < pitch)
-                row[(x >> 3) + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
+            row[q + i] |= static_cast<std::uint8_t>(b >> shift);
+            row[q + i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
         }
+        for (int i = midTo; i < g.pitch; ++i)
+            put(row, i, src[i]);
         row[pitch - 1] &= lastMask;
     }
 }
