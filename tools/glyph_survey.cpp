@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     zorvane::FontRasterizer rasterizer;
     std::printf("%s, %zu characters of %s\n", face.c_str(), chars.size(), set.c_str());
     std::printf("size style       faces empty dupl offbase cut-fits losing(dots) broken/checked thin%%"
-                "  other counters merged spacing ink+%%\n");
+                "  other counters merged split spacing ink+%%\n");
     for (const std::string& sizeText : sizes) {
         const int size = std::atoi(sizeText.c_str());
         if (size <= 0)
@@ -113,8 +113,8 @@ int main(int argc, char** argv)
                         f->losingDots, f->lostDots, f->broken, f->brokenChecked,
                         Percent(f->thinRuns, f->strokeRuns));
             if (font.bold() || font.italic)
-                std::printf(" %6d %8d %6d %7d %5.1f", f->otherFace, f->countersFilled,
-                            f->partsMerged, f->spacingFilled,
+                std::printf(" %6d %8d %6d %5d %7d %5.1f", f->otherFace, f->countersFilled,
+                            f->partsMerged, f->partsSplit, f->spacingFilled,
                             Percent(f->styledDots - f->regularDots, f->regularDots));
             std::printf("\n");
             if (f->missing)

@@ -65,6 +65,10 @@ void DrawPicture(TForm1& form)
     }, 24);
     for (const double ex : {28.0, 36.0})
         stroke([&](int i) { return at(ex + (i % 2), 8 + (i / 2)); }, 3);
+    // A frame with the rectangle tool, then back to the pen.
+    form.SetDrawTool(zorvane::DrawTool::Rectangle);
+    stroke([&](int i) { return i ? at(62, 22) : at(1, 1); }, 1);
+    form.SetDrawTool(zorvane::DrawTool::Pen);
 }
 
 }  // namespace

@@ -298,6 +298,50 @@ void Draw(QPainter& p, IconKind kind)
         p.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4);
         Dots(p, QRectF(5, 5, 22, 22), 5, "#####...#...#...#...#####");
         break;
+    case IconKind::ToolPen:
+        // A pencil that has drawn one dot.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRect(QRectF(2, 24, 6, 6));
+        p.save();
+        p.translate(17, 15);
+        p.rotate(45);
+        p.setPen(Pen(kInk, 1.4));
+        p.setBrush(kAmber);
+        p.drawRect(QRectF(-3.5, -13, 7, 17));
+        p.setBrush(kPaper);
+        p.drawPolygon(QPolygonF({QPointF(-3.5, 4), QPointF(3.5, 4), QPointF(0, 10)}));
+        p.restore();
+        break;
+    case IconKind::ToolLine:
+        p.setPen(Pen(kBlue, 4.0));
+        p.drawLine(QPointF(6, 26), QPointF(26, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRect(QRectF(3, 23, 6, 6));
+        p.drawRect(QRectF(23, 3, 6, 6));
+        break;
+    case IconKind::ToolRectangle:
+        p.setPen(QPen(kBlue, 4.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(5, 7, 22, 18));
+        break;
+    case IconKind::ToolFilledRectangle:
+        p.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(5, 7, 22, 18));
+        break;
+    case IconKind::ToolInvert:
+        // Lit and dark swapped on either side of the diagonal.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawPolygon(QPolygonF({QPointF(5, 7), QPointF(27, 7), QPointF(5, 25)}));
+        p.setBrush(kPaper);
+        p.drawPolygon(QPolygonF({QPointF(27, 7), QPointF(27, 25), QPointF(5, 25)}));
+        p.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(5, 7, 22, 18));
+        break;
     }
 }
 

@@ -27,6 +27,11 @@ enum class IconKind {
     MarginRight,
     MarginBottom,
     AppIcon,
+    ToolPen,
+    ToolLine,
+    ToolRectangle,
+    ToolFilledRectangle,
+    ToolInvert,
 };
 
 QIcon MakeIcon(IconKind kind);

@@ -221,6 +221,7 @@ void TForm1::FormActivate()
     lcdLook = {a.look.litcolor, a.look.darkcolor, a.look.lcdpix};
     if (lcdLook.lcdpix < 3 || lcdLook.lcdpix > 14)
         lcdLook.lcdpix = 8;
+    RebuildZoomBox();
     BuildPanelGrid();
     if (CharacterMode())
         Edit1Change();
@@ -254,6 +255,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ScrollBox1 && event->type() == QEvent::Resize && created_)
         FormResize();
+    // Ctrl+wheel zooms the picture instead of scrolling it.
+    if (watched == ScrollBox1->viewport() && WheelZoom(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -694,27 +698,28 @@ QSize TForm1::PanelBox(int dotsWidth, int dotsHeight) const
 
 void TForm1::BuildPanelGrid()
 {
-    Image1->SetPanel(zorvane::PanelGeometry::GridOnly(lcdLook, Image1->width(), Image1->height()));
+    Image1->SetPanel(zorvane::PanelGeometry::GridOnly(PanelLook(), Image1->width(), Image1->height()));
 }
 
 void TForm1::ResetPanelImage()
 {
     int w = Image1->width();
     int h = Image1->height();
+    const zorvane::LcdLook look = PanelLook();
     if (GraphicsMode()) {
         const zorvane::Bitmap& picture = glyphTable.cells[0].glyph;
-        w = picture.width() * std::max(lcdLook.lcdpix, 1);
-        h = picture.height() * std::max(lcdLook.lcdpix, 1);
+        w = picture.width() * std::max(look.lcdpix, 1);
+        h = picture.height() * std::max(look.lcdpix, 1);
     }
-    Image1->SetPanel(zorvane::PanelGeometry::GridOnly(lcdLook, w, h));
+    Image1->SetPanel(zorvane::PanelGeometry::GridOnly(look, w, h));
 }
 
 void TForm1::RedrawPanel()
 {
     const bool graphics = GraphicsMode();
-    const zorvane::PanelGeometry dots =
-        zorvane::PanelGeometry::ForGlyphs(glyphTable, lcdLook, graphics, 0, 0);
+    const zorvane::LcdLook look = PanelLook();
+    const zorvane::PanelGeometry dots = zorvane::PanelGeometry::ForGlyphs(glyphTable, look, graphics, 0, 0);
     const QSize box = PanelBox(dots.dotsWidth(), dots.dotsHeight());
     Image1->SetPanel(
-        zorvane::PanelGeometry::ForGlyphs(glyphTable, lcdLook, graphics, box.width(), box.height()));
+        zorvane::PanelGeometry::ForGlyphs(glyphTable, look, graphics, box.width(), box.height()));
 }

@@ -8,8 +8,10 @@
 #include "options/glyph_options.h"
 #include "render/font_rasterizer.h"
 #include "render/glyph_table.h"
+#include "view/draw_tools.h"
 #include "view/panel_geometry.h"
 #include "view/picture_doc.h"
+#include "view/picture_history.h"
 #include "view/transforms.h"
 
 #include <QMainWindow>
@@ -78,6 +80,9 @@ public:
     // Graphics mode: how the picture in slot 0 is stored, its file and
     // whether it has changes that are not saved yet.
     zorvane::PictureDoc pictureDoc;
+    // Every change of the picture, for undo and redo; emptied on leaving
+    // graphics mode.
+    zorvane::PictureHistory pictureHistory;
     // The picture dialogs and questions, replaceable like the above. The
     // choosers get the picture's file (empty while unnamed) and return the
     // chosen name, empty when cancelled.
@@ -146,6 +151,19 @@ public:
     void C1Click();
     void V1Click();
     void X2Click();
+    void U1Click();
+    void R1Click();
+
+    // The drawing tool of graphics mode (the free dot pen by default) and
+    // the zoom, in screen pixels a dot (0: the LCD look's dot size).
+    void SetDrawTool(zorvane::DrawTool tool);
+    zorvane::DrawTool drawTool() const { return drawTool_; }
+    void SetZoom(int pix);
+    void ZoomToFitWindow();
+    int zoomPix() const;
+    // The look the panel is drawn with: the LCD look, at the zoom's dot size
+    // in graphics mode.
+    zorvane::LcdLook PanelLook() const;
 
     // The font library (Work1_library.cpp). Copies the character-set tables
     // into the library dialog's table folder; the program does this once at
@@ -192,6 +210,8 @@ public:
     QAction* V1 = nullptr;
     QAction* X2 = nullptr;
     QAction* N6 = nullptr;
+    QAction* U1 = nullptr;  // 撤销
+    QAction* R1 = nullptr;  // 重做
     QMenu* N4 = nullptr;  // 模式
     QActionGroup* ModeGroup = nullptr;
     QAction* W1 = nullptr;
@@ -209,6 +229,13 @@ public:
     QToolButton* txtbutton = nullptr;
     QToolButton* optbutton = nullptr;
     QToolButton* helpbutton = nullptr;
+    // Graphics mode only: the drawing tools and the zoom.
+    QToolButton* penbutton = nullptr;
+    QToolButton* linebutton = nullptr;
+    QToolButton* rectbutton = nullptr;
+    QToolButton* fillrectbutton = nullptr;
+    QToolButton* invertbutton = nullptr;
+    QComboBox* zoombox = nullptr;
 
     // Group "调整像素位置".
     QGroupBox* GroupBox1 = nullptr;
@@ -301,7 +328,19 @@ private:
     bool SaveCurrentPicture();
     bool ConfirmReplace(const QString& file);
     void PaintStroke(int X, int Y);
+    void FinishStroke();
+    void DragTool(int X, int Y);
     void TurnGlyphs(zorvane::GlyphTurn turn);
+    // Around every change of the picture: the state before it is kept for
+    // undo; EndPictureEdit drops it when nothing changed.
+    void BeginPictureEdit();
+    void EndPictureEdit(bool changed);
+    void EndNewPicture();
+    void UpdateEditItems();
+    void ShowGraphicsTools(bool shown);
+    void RebuildZoomBox();
+    void ZoomAround(int pix, QPoint viewportPos);
+    bool WheelZoom(QEvent* event);
     void ShowPictureSize();
     void FocusWindowChanged(QWindow* window);
     QSize PanelBox(int dotsWidth, int dotsHeight) const;
@@ -323,5 +362,14 @@ private:
     bool everActivated_ = false;
     enum class StrokeState { None, Setting, Clearing };
     StrokeState strokeState_ = StrokeState::None;
+    bool strokeChanged_ = false;  // a dot of the current stroke changed
+    zorvane::DrawTool drawTool_ = zorvane::DrawTool::Pen;
+    std::optional<zorvane::ToolDrag> toolDrag_;  // a shape being dragged
+    int zoomPix_ = 0;                            // 0: follow the LCD look
+    // The table holds the picture (graphics mode has been entered). The
+    // mode items are checked before their handlers run, so they cannot tell.
+    bool pictureShown_ = false;
+    // A shift button held down repeats; its clicks are one undo step.
+    QToolButton* shiftRun_ = nullptr;
     QShortcut* escShortcut_ = nullptr;  // Esc runs shrinkbutton while it is enabled
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "base/save.h"
 #include "base/gbk.h"
@@ -146,10 +147,18 @@ void SettingsStore::SetString(const char* section, const char* key, const std::s
 
 Status SettingsStore::Save() const
 {
-    // The program's own config folder may not exist yet; its parent must.
+    // The program's config folder may not exist yet, nor the user's config
+    // home on a fresh account. Folders made here are private, as the XDG
+    // base directory rules ask.
     if (const auto dir = std::filesystem::path(impl_->path).parent_path(); !dir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directory(dir, ec);
+        std::vector<std::filesystem::path> made;
+        for (auto d = dir; !d.empty() && !std::filesystem::exists(d, ec) && d != d.parent_path();
+             d = d.parent_path())
+            made.push_back(d);
+        std::filesystem::create_directories(dir, ec);
+        for (const auto& d : made)
+            std::filesystem::permissions(d, std::filesystem::perms::owner_all, ec);
     }
     std::string data;
     if (impl_->ini.Save(data) < 0)

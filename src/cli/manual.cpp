@@ -6,6 +6,7 @@
 
 #include "cli/option_table.h"
 #include "cli/options.h"
+#include "library/charset_table.h"
 
 namespace zorvane::cli {
 namespace {
@@ -185,21 +186,27 @@ void Item(std::ostream& out, const std::string& tag, const std::string& text)
 }
 
 constexpr ManualExample kExamples[] = {
-    {"A C array for a short text, with the C51 preset:", "glyphs --preset c51 -o hello.h 你好"},
+    {"A C array for a short text that compiles as written, named hello after the file:",
+     "glyphs --preset c99 -o hello.h 你好"},
     {"The GB2312 hanzi as a binary library with its index:",
      "library --table gb2312 --binary -o gb2312.FON --index gb2312_index.TXT"},
     {"The dots of that library as a picture:",
      "decode --binary --index gb2312_index.TXT -o gb2312.png --pixel 3 gb2312.FON"},
+    {"Every GBK character with a record at each code, so firmware finds one by arithmetic:",
+     "library --table gbk --binary --slots -o gbk.FON"},
     {"A PNG of the simulated panel:", "preview --pixel 6 中文ABC -o preview.png"},
     {"The faces --font takes:", "fonts"},
 };
 
 void TableFiles(std::ostream& out, const ManualFacts& facts)
 {
-    Item(out, Italic(facts.dataDir + "/GB2312.ZRV") + ", " + Italic(facts.dataDir + "/ASC.ZRV"),
-         "The character-set tables: the GB2312 hanzi and the printable ASCII characters, looked for in "
-         "the working folder, beside the program, in ../share/zorvane from the program's folder and "
-         "in " + facts.dataDir + ".");
+    std::string files;
+    for (const CharsetTable table : kAllTables)
+        files += (files.empty() ? "" : ", ") + Italic(facts.dataDir + "/" + TableFileName(table));
+    Item(out, files,
+         "The character-set tables (`library --table`), GBK text in code order: looked for in the working "
+         "folder, beside the program, in ../share/zorvane from the program's folder and in " +
+             facts.dataDir + ".");
 }
 
 }  // namespace

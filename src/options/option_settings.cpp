@@ -75,7 +75,7 @@ void TakeGenerateFields(GlyphDataOptions& record, const GlyphDataOptions& dialog
     record.frame = dialog.frame;
 }
 
-GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
+GlyphDataOptions OptionSettings::ToGlyphDataOptions(std::string_view dataFile) const
 {
     GlyphDataOptions o;
     o.mirrordot = mirrordot;
@@ -83,7 +83,11 @@ GlyphDataOptions OptionSettings::ToGlyphDataOptions() const
     o.changeorder = changeorder;
     o.hexdecdot = hexdecdot;
     o.affixes = affixes;
-    o.frame = userdefine ? CustomFrame() : PresetFrameOf(PresetOfItem(formatIndex), DataName(name, ""));
+    const Preset preset = PresetOfItem(formatIndex);
+    const std::string dataName = DataName(IsCIdentifier(name) ? name : "", dataFile);
+    o.frame = userdefine ? CustomFrame() : PresetFrameOf(preset, dataName);
+    if (!userdefine && PresetUsesName(preset))
+        ApplyPreset(o, preset, dataName);
     o.digicount = SaneStoredCount(digicount);
     o.indexcount = SaneStoredCount(indexcount);
     o.simpformat = simpformat;

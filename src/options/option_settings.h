@@ -31,8 +31,11 @@ struct OptionSettings {
     int formatIndex = 0;                 // a Preset: 0 A51格式, 1 C51格式, 2 as31格式, ...
     std::string name;                    // "数组名": the presets' array name; empty: the default
 
-    // The record the encoder gets from a dialog in this state.
-    GlyphDataOptions ToGlyphDataOptions() const;
+    // The record the encoder gets from a dialog in this state, for a data
+    // file of that name (empty when it is not known yet). A preset that names
+    // its data (C99, sdas8051) with 自定义格式 off takes name, or when that is
+    // empty or no C identifier, the data file's base name, else "font".
+    GlyphDataOptions ToGlyphDataOptions(std::string_view dataFile = {}) const;
 };
 
 // Reads the section; anything missing or unreadable takes its default. With

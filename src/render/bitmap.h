@@ -16,6 +16,11 @@ inline constexpr int kMaxPictureSide = 4096;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kBlack = 0x000000;
 
+// The one rule for what a colour means: pure white is an unlit dot, every
+// other colour a lit one (the panel, the trim and every conversion of a
+// picture to black and white go by it).
+constexpr bool IsInk(std::uint32_t rgb) { return rgb != kWhite; }
+
 class Bitmap {
 public:
     Bitmap() = default;
@@ -33,7 +38,7 @@ public:
     std::uint32_t Get(int x, int y) const { return pixels_[Index(x, y)]; }
     void Set(int x, int y, std::uint32_t rgb) { pixels_[Index(x, y)] = rgb; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    bool IsLit(int x, int y) const { return Get(x, y) != kWhite; }
+    bool IsLit(int x, int y) const { return IsInk(Get(x, y)); }
 
     std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }

@@ -133,14 +133,35 @@ bool IsSongName(std::string_view gbk)
            EqualsIgnoreCase(gbk, "SimSun") || EqualsIgnoreCase(gbk, "NSimSun");
 }
 
+const std::vector<StandInRule>& SongStandIns()
+{
+    static const std::vector<StandInRule> rules = {
+        // Hand-made Song strikes, mainland punctuation, at 12-16 px.
+        {"WenQuanYi Bitmap Song", true, true},
+        // Hand-made Ming strikes at 11-16 px.
+        {"AR PL UMing CN", true, true},
+        // The outlines whose mono renders keep their strokes whole and stand
+        // on one line: over GB2312 at 17-64 px under 0.5% of the glyphs break
+        // into loose dots, against up to 1.7% with UMing's outlines, whose
+        // hinting also moves tops and bottoms by a row from glyph to glyph.
+        {"Noto Serif CJK SC", true, false},
+        // Half-width letters, from strikes at 11-16 px and outlines.
+        {"AR PL UMing CN", false, false},
+        {"Noto Serif CJK SC", false, false},  // nearly all of GBK
+        {"Unifont", false, false},            // the rest
+    };
+    return rules;
+}
+
 const std::vector<std::string>& SongStandInFamilies()
 {
-    static const std::vector<std::string> families = {
-        "WenQuanYi Bitmap Song",  // hand-made Song strikes, mainland punctuation
-        "AR PL UMing CN",         // Ming outlines with strikes at 11-16 px
-        "Noto Serif CJK SC",      // nearly all of GBK
-        "Unifont",                // the rest
-    };
+    static const std::vector<std::string> families = [] {
+        std::vector<std::string> out;
+        for (const StandInRule& r : SongStandIns())
+            if (std::find(out.begin(), out.end(), r.family) == out.end())
+                out.push_back(r.family);
+        return out;
+    }();
     return families;
 }
 

@@ -24,7 +24,19 @@ std::vector<FaceFile> FindFamilyFaces(std::string_view family);
 // "宋体", "新宋体", "SimSun", "NSimSun" (GBK, Latin case ignored).
 bool IsSongName(std::string_view gbkName);
 
-// The stand-ins for 宋体, tried per character in this order.
+// One stand-in for 宋体 and what it draws; tried per character in order.
+struct StandInRule {
+    std::string family;
+    // Its single-byte letters are no half-width design: they come from the
+    // next stand-ins.
+    bool doubleByteOnly = false;
+    // Only its bitmap strikes, at their own sizes; other sizes come from the
+    // next stand-ins. Bitmap-only families draw no other way.
+    bool strikesOnly = false;
+};
+const std::vector<StandInRule>& SongStandIns();
+
+// The families of the stand-ins, each once, in order.
 const std::vector<std::string>& SongStandInFamilies();
 
 // The family name a font chooser shows for each installed font: the Chinese

@@ -101,6 +101,31 @@ CellMetrics SongCellMetrics(int height, int width)
     return m;
 }
 
+int EmBoxBaseline(const FaceDesign& d, int ppem)
+{
+    if (d.unitsPerEm > 0 && d.typoAscender > 0 && d.typoAscender - d.typoDescender == d.unitsPerEm)
+        return MulDivRound(ppem, d.typoAscender, d.unitsPerEm);
+    return MulDivRound(ppem, 220, 256);
+}
+
+int FitBaseline(int baseline, int cellHeight, std::span<const InkSpan> spans)
+{
+    // Ink from `top` down to `bottom` lies in rows baseline - top up to
+    // baseline - bottom: inside when top <= baseline <= cellHeight + bottom.
+    int lo = INT_MIN, hi = INT_MAX;
+    for (const InkSpan& s : spans) {
+        if (s.top - s.bottom > cellHeight)
+            continue;
+        const int from = std::max(lo, s.top);
+        const int to = std::min(hi, cellHeight + s.bottom);
+        if (from <= to) {
+            lo = from;
+            hi = to;
+        }
+    }
+    return std::clamp(baseline, lo, hi);
+}
+
 std::optional<VdmxEntry> LookUpVdmx(const std::uint8_t* t, std::size_t size, int cellHeight)
 {
     if (!t || size < 6 || cellHeight <= 0)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace zorvane {
 
@@ -21,6 +22,10 @@ struct FaceDesign {
     int winAscent = 0;
     int winDescent = 0;    // positive below the baseline
     int avgCharWidth = 0;  // 0 when unknown
+    // Typographic ascender and descender (OS/2); CJK fonts set them to the
+    // ideographic em box, so that they span exactly one em.
+    int typoAscender = 0;
+    int typoDescender = 0;  // negative below the baseline
 };
 
 struct CellMetrics {
@@ -42,6 +47,25 @@ CellMetrics ExplicitCellMetricsFromVdmx(const FaceDesign& design, int ppem, int 
 // The stand-ins for 宋体 get that face's own proportions whatever their design
 // says: em = cell height, ascent 220/256 of it, single-byte width half an em.
 CellMetrics SongCellMetrics(int height, int width);
+
+// The baseline (rows below the cell top) that puts a stand-in's ideographic
+// em box onto a cell one em high: from the typographic ascender when the
+// typographic metrics span the em, else 宋体's own 220/256.
+int EmBoxBaseline(const FaceDesign& design, int ppem);
+
+// Where a strike's glyphs have ink, in rows above the baseline: top is the
+// upper edge of the highest lit row, bottom the lower edge of the lowest
+// (negative below the baseline).
+struct InkSpan {
+    int top = 0;
+    int bottom = 0;
+};
+
+// The baseline nearest `baseline` that keeps each span inside a cell of
+// cellHeight rows, the first span first: a later span only narrows the choice
+// where it can without pushing an earlier one out, and a span taller than the
+// cell is passed over.
+int FitBaseline(int baseline, int cellHeight, std::span<const InkSpan> spans);
 
 // Pixel height, ascent and descent a VDMX table (the raw table bytes) gives
 // for the largest size whose yMax - yMin fits cellHeight, for square pixels.

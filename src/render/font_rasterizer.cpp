@@ -14,12 +14,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "render/font_faces.h"
 #include "render/font_files.h"
 #include "render/font_metrics.h"
+#include "render/glyph_image.h"
+#include "render/glyph_styles.h"
 #include "base/gbk.h"
 
 namespace zorvane {
@@ -48,9 +52,6 @@ std::string FtErrorText(FT_Error error)
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// x += y/4 in 16.16: the slant the classic font record means by italic.
-const FT_Matrix kItalicShear = {0x10000, 0x4000, 0, 0x10000};
 
 struct Strike {
     int index = 0;
@@ -84,6 +85,12 @@ struct Face {
     int setX = -1;
     int setY = -1;
     int setStrike = -1;
+    // Ink of the reference glyphs per strike in use, by (strike, ppem).
+    struct StrikeInk {
+        std::optional<InkSpan> hanzi;
+        std::optional<InkSpan> letters;
+    };
+    std::map<std::pair<int, int>, StrikeInk> strikeInk;
 };
 
 // How one character is drawn.
@@ -92,11 +99,10 @@ struct Placement {
     FT_UInt glyph = 0;
     int strike = -1;  // bitmap-only face: index into available_sizes
     CellMetrics cell;
-    bool noBitmap = false;         // outlines even where a strike exists
-    bool italicTransform = false;  // shear the outline through FreeType
-    bool italicShear = false;      // shear a strike bitmap ourselves
-    bool smear = false;            // bold: OR with itself one dot to the right
-    bool standIn = false;          // drawn by a 宋体 stand-in
+    bool noBitmap = false;  // outlines even where a strike exists
+    bool embolden = false;  // bold made from the regular glyph
+    bool slant = false;     // italic made from the upright glyph
+    bool standIn = false;   // drawn by a 宋体 stand-in
 };
 
 struct GlyphKey {
@@ -106,6 +112,8 @@ struct GlyphKey {
     int xppem;
     int ppem;
     unsigned flags;
+    int baseline;  // the slant turns about the cell's middle
+    int cellHeight;
     bool operator==(const GlyphKey&) const = default;
 };
 
@@ -115,30 +123,10 @@ struct GlyphKeyHash {
         std::size_t h = static_cast<std::size_t>(k.face) * 0x9E3779B97F4A7C15ull;
         for (std::size_t v : {static_cast<std::size_t>(k.glyph), static_cast<std::size_t>(k.strike),
                               static_cast<std::size_t>(k.xppem), static_cast<std::size_t>(k.ppem),
-                              static_cast<std::size_t>(k.flags)})
+                              static_cast<std::size_t>(k.flags), static_cast<std::size_t>(k.baseline),
+                              static_cast<std::size_t>(k.cellHeight)})
             h = (h ^ v) * 0x100000001B3ull;
         return h;
-    }
-};
-
-// A rendered glyph, 1 bit per dot, bit 7 of each byte the leftmost dot.
-struct GlyphImage {
-    int left = 0;  // dots right of the pen position
-    int top = 0;   // rows above the baseline
-    int width = 0;
-    int rows = 0;
-    int pitch = 0;
-    int advance = 0;
-    bool fromStrike = false;  // an embedded bitmap, not a rendered outline
-    std::vector<std::uint8_t> bits;
-
-    bool Get(int x, int y) const
-    {
-        return (bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] >> (7 - (x & 7))) & 1;
-    }
-    void Set(int x, int y)
-    {
-        bits[static_cast<std::size_t>(y) * pitch + (x >> 3)] |= 0x80 >> (x & 7);
     }
 };
 
@@ -151,15 +139,8 @@ void ResetImage(GlyphImage& g, int width, int rows)
     g.bits.assign(static_cast<std::size_t>(g.pitch) * g.rows, 0);
 }
 
-GlyphImage EmptyImage(int width, int rows)
-{
-    GlyphImage g;
-    ResetImage(g, width, rows);
-    return g;
-}
-
-// FreeType's bitmap as our packed mono rows; grey or colour strikes are
-// thresholded at half coverage.
+// FreeType's bitmap as our packed mono rows, into g (its storage reused);
+// grey or colour strikes are thresholded at half coverage.
 void FromFtBitmap(const FT_Bitmap& b, GlyphImage& g)
 {
     ResetImage(g, static_cast<int>(b.width), static_cast<int>(b.rows));
@@ -190,46 +171,11 @@ void FromFtBitmap(const FT_Bitmap& b, GlyphImage& g)
     }
 }
 
-// Italic for strikes, which FreeType cannot transform: each row moves right
-// by a quarter of its height above the baseline, as the outline shear does.
-GlyphImage ShearRows(const GlyphImage& g)
+GlyphImage FromFtBitmap(const FT_Bitmap& b)
 {
-    const auto shift = [&](int y) {
-        // Row centre height above the baseline is top - y - 0.5.
-        const int twice = 2 * (g.top - y) - 1;
-        return static_cast<int>(std::floor(twice / 8.0 + 0.5));
-    };
-    int lo = 0, hi = 0;
-    for (int y = 0; y < g.rows; ++y) {
-        lo = std::min(lo, shift(y));
-        hi = std::max(hi, shift(y));
-    }
-    GlyphImage out = EmptyImage(g.width + hi - lo, g.rows);
-    out.left = g.left + lo;
-    out.top = g.top;
-    out.advance = g.advance;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y))
-                out.Set(x + shift(y) - lo, y);
-    return out;
-}
-
-// Bold the way the classic rasterizer does it for a face without a bold
-// design: every dot also lights its right neighbour, and the advance grows.
-GlyphImage Smear(const GlyphImage& g)
-{
-    GlyphImage out = EmptyImage(g.width + 1, g.rows);
-    out.left = g.left;
-    out.top = g.top;
-    out.advance = g.advance + 1;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y)) {
-                out.Set(x, y);
-                out.Set(x + 1, y);
-            }
-    return out;
+    GlyphImage g;
+    FromFtBitmap(b, g);
+    return g;
 }
 
 // For each byte of glyph bits, the masks that clear (blacken) its 8 dots,
@@ -394,39 +340,22 @@ std::optional<char32_t> KnownCodePoint(std::string_view gbk)
     return CodePoint(gbk);
 }
 
-// Rows below the cell top where the image's first row goes. A stand-in's
-// strike drawn as a whole em box (as UMing's are) fills the cell exactly:
-// its own ascent, not the 宋体 proportion, puts its rows where they were
-// drawn.
-int DrawTop(const Placement& p, const GlyphImage& g)
-{
-    if (p.standIn && g.fromStrike && g.rows == p.cell.cellHeight)
-        return 0;
-    return p.cell.ascent - g.top;
-}
+// Rows below the cell top where the image's first row goes: every glyph of
+// a face and size stands on the one baseline.
+int DrawTop(const Placement& p, const GlyphImage& g) { return p.cell.ascent - g.top; }
 
-// Where an image has ink, rows and columns of the image, inclusive.
-struct InkBox {
-    int top = 0, bottom = -1, left = 0, right = -1;
-    int dots = 0;
-};
+// What a strike must keep inside the cell: first the box of its hanzi, as
+// the bitmap of 国 gives it (its ink can leave a blank row of the box, as in
+// the bitmap Song's 16 px strike, where other hanzi reach it); then the ink
+// of the letters and digits. Signs are left out: a bar or bracket that
+// reaches a row higher would push every letter a row down.
+constexpr char32_t kBoxReference = U'\u56FD';
+constexpr std::string_view kLetterReferences =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-InkBox FindInk(const GlyphImage& g)
-{
-    InkBox box;
-    box.top = g.rows;
-    box.left = g.width;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y)) {
-                ++box.dots;
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-            }
-    return box;
-}
+// Dots a made-up bold adds to a stroke: one up to 35 px, then one more each
+// 24 px, as the classic rasterizer emboldens outlines by ppem / 24.
+int BoldStrength(int ppem) { return std::max(1, (ppem + 12) / 24); }
 
 // Glyph images kept across renders; capped so a library run over thousands
 // of large glyphs does not keep them all.
@@ -445,21 +374,21 @@ struct FontRasterizer::Impl {
     // The 宋体 stand-ins, a group of faces each (bitmap families have a file
     // per strike). A group asks fontconfig for its files when a character
     // first reaches it, and opens a file when a character first needs it:
-    // most texts need one stand-in, and opening a bitmap family's files
-    // costs more than drawing.
+    // most texts need few stand-ins, and opening a bitmap family's files
+    // costs more than drawing. The order is that of the rules throughout.
     struct StandIn {
-        std::string family;  // empty: files given by SetStandInFiles
+        std::string family;  // empty: a file given by SetStandInFiles
         bool resolved = false;
         std::vector<FaceFile> files;
         // Per file: not tried yet, could not be opened (nullptr), or its face.
         std::vector<std::optional<Face*>> faces;
-        // The bitmap Song's Latin letters are proportional and wider than
-        // half an em: single-byte characters come from the next face, so
-        // they all share one half-width design.
         bool doubleByteOnly = false;
+        bool strikesOnly = false;
     };
     std::optional<std::vector<StandIn>> standIns;
     std::vector<std::string> standInFiles;
+    // The baseline the stand-ins share, by cell (ppem, xppem).
+    std::map<std::pair<int, int>, int> songBaselines;
 
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
@@ -483,16 +412,44 @@ struct FontRasterizer::Impl {
     }
     inline static const std::vector<FaceFile> kNoFiles;
     std::vector<StandIn>& StandIns();
-    const std::vector<FaceFile>& StandInFiles(StandIn& group);
-    Face* StandInFace(StandIn& group, std::size_t i);
+    // The group's files, from fontconfig on first use.
+    const std::vector<FaceFile>& Resolve(StandIn& group);
+    // The faces of a group in order, each opened when first reached; f
+    // returns true to stop. Files that cannot be opened are passed over.
+    template <class F>
+    bool ForEachFace(StandIn& group, F&& f);
     // Whether a stand-in can be used: a given file opens, or fontconfig lists
     // a file of one of the families (it read the file to list it).
     bool AnyStandIn();
     std::vector<Face*> OpenAll(const std::vector<FaceFile>& files);
 
-    std::optional<Placement> PlaceExplicit(const std::vector<Face*>& faces, char32_t cp,
-                                           const FontSpec& spec);
-    std::optional<Placement> PlaceStandIn(StandIn& group, char32_t cp, const FontSpec& spec);
+    // The face and cell of a face named explicitly; the glyph is left to
+    // PlaceExplicit, so a stand-in drawing what the face lacks can still stand
+    // on the face's baseline.
+    std::optional<Placement> ExplicitCell(const std::vector<Face*>& faces, const FontSpec& spec);
+    std::optional<Placement> PlaceExplicit(std::optional<Placement> cell, char32_t cp);
+    // Which styles are made from the regular glyph: those the face lacks.
+    static void SetStyles(Placement& p, const FontSpec& spec)
+    {
+        p.embolden = spec.bold() && !p.face->boldStyle;
+        p.slant = spec.italic && !p.face->italicStyle;
+    }
+    // Whether face f of a stand-in draws the cell; sets p up for it.
+    bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec, Placement& p);
+    // textBaseline: the baseline of the explicit face the stand-in fills in
+    // for; none for 宋体 and unknown faces.
+    std::optional<Placement> PlaceStandIn(StandIn& standIn, char32_t cp, const FontSpec& spec,
+                                          std::optional<int> textBaseline);
+    // The first stand-in that draws the cell sets the baseline for all of
+    // them: letters from one stand-in stand on the line the hanzi of another
+    // stand on.
+    int SongBaseline(const FontSpec& spec);
+    // Whether p draws from an embedded or bitmap strike rather than outlines.
+    static bool UsesStrike(const Placement& p);
+    // The baseline nearest `baseline` that keeps a strike's hanzi, and with
+    // letters its letters too, inside the cell; outlines keep `baseline`.
+    int FittedBaseline(const Placement& p, int baseline, bool letters);
+    const Face::StrikeInk& StrikeInkOf(const Placement& p);
     // The face, size and image that draw a character; none for a character
     // no face has.
     Status Choose(std::string_view gbkChar, const FontSpec& spec, std::optional<Placement>& out,
@@ -575,6 +532,8 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
             f->design.winAscent = os2->usWinAscent;
             f->design.winDescent = os2->usWinDescent;
             f->design.avgCharWidth = os2->xAvgCharWidth;
+            f->design.typoAscender = os2->sTypoAscender;
+            f->design.typoDescender = os2->sTypoDescender;
         } else {
             f->design.winAscent = ft->ascender;
             f->design.winDescent = -ft->descender;
@@ -614,18 +573,21 @@ std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
 {
     if (!standIns) {
         standIns.emplace();
+        songBaselines.clear();
         if (!standInFiles.empty()) {
             for (const std::string& path : standInFiles) {
                 StandIn group;
                 group.resolved = true;
                 group.files = {{path, 0}};
+                group.faces.resize(1);
                 standIns->push_back(std::move(group));
             }
         } else {
-            for (const std::string& family : SongStandInFamilies()) {
+            for (const StandInRule& rule : SongStandIns()) {
                 StandIn group;
-                group.family = family;
-                group.doubleByteOnly = family == SongStandInFamilies().front();
+                group.family = rule.family;
+                group.doubleByteOnly = rule.doubleByteOnly;
+                group.strikesOnly = rule.strikesOnly;
                 standIns->push_back(std::move(group));
             }
         }
@@ -633,39 +595,106 @@ std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
     return *standIns;
 }
 
-const std::vector<FaceFile>& FontRasterizer::Impl::StandInFiles(StandIn& group)
+const std::vector<FaceFile>& FontRasterizer::Impl::Resolve(StandIn& group)
 {
     if (!group.resolved) {
-        group.files = FindFamilyFaces(group.family);
+        // Two rules of one family share fontconfig's answer.
+        const auto same = std::find_if(standIns->begin(), standIns->end(), [&](const StandIn& o) {
+            return o.resolved && o.family == group.family;
+        });
+        group.files = same != standIns->end() ? same->files : FindFamilyFaces(group.family);
         group.resolved = true;
+        group.faces.assign(group.files.size(), std::nullopt);
     }
-    group.faces.resize(group.files.size());
     return group.files;
 }
 
-Face* FontRasterizer::Impl::StandInFace(StandIn& group, std::size_t i)
+template <class F>
+bool FontRasterizer::Impl::ForEachFace(StandIn& group, F&& f)
 {
-    std::optional<Face*>& face = group.faces[i];
-    if (!face) {
-        auto f = Open(group.files[i].path, group.files[i].index);
-        face = f ? *f : nullptr;
+    for (std::size_t i = 0; i < Resolve(group).size(); ++i) {
+        std::optional<Face*>& face = group.faces[i];
+        if (!face) {
+            auto opened = Open(group.files[i].path, group.files[i].index);
+            face = opened ? *opened : nullptr;
+        }
+        if (*face && f(*face))
+            return true;
     }
-    return *face;
+    return false;
 }
 
 bool FontRasterizer::Impl::AnyStandIn()
 {
     for (StandIn& group : StandIns()) {
-        const std::vector<FaceFile>& files = StandInFiles(group);
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (!group.family.empty() || StandInFace(group, i))
-                return true;
+        // Listed by fontconfig is enough: it read the file to list it.
+        if (!group.family.empty() ? !Resolve(group).empty()
+                                  : ForEachFace(group, [](Face*) { return true; }))
+            return true;
     }
     return false;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<Face*>& group,
-                                                             char32_t cp, const FontSpec& spec)
+bool FontRasterizer::Impl::UsesStrike(const Placement& p)
+{
+    const FT_Face ft = p.face->ft.get();
+    if (p.face->bitmapOnly)
+        return true;
+    if (p.noBitmap)
+        return false;
+    for (int i = 0; i < ft->num_fixed_sizes; ++i)
+        if (((ft->available_sizes[i].y_ppem + 32) >> 6) == p.cell.ppem &&
+            ((ft->available_sizes[i].x_ppem + 32) >> 6) == p.cell.xppem)
+            return true;
+    return false;
+}
+
+const Face::StrikeInk& FontRasterizer::Impl::StrikeInkOf(const Placement& p)
+{
+    Face& f = *p.face;
+    const auto key = std::make_pair(p.strike, p.cell.ppem);
+    if (auto it = f.strikeInk.find(key); it != f.strikeInk.end())
+        return it->second;
+    Face::StrikeInk& ink = f.strikeInk[key];
+    if (!SetSize(f, p))
+        return ink;
+    FT_Face ft = f.ft.get();
+    const auto add = [&](char32_t cp, std::optional<InkSpan>& span, bool wholeBox) {
+        const FT_UInt glyph = FT_Get_Char_Index(ft, cp);
+        if (!glyph || FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_MONO) ||
+            ft->glyph->format != FT_GLYPH_FORMAT_BITMAP)
+            return;
+        const int top = ft->glyph->bitmap_top;
+        InkSpan s{top, top - static_cast<int>(ft->glyph->bitmap.rows)};
+        if (!wholeBox) {
+            const InkBox box = FindInk(FromFtBitmap(ft->glyph->bitmap));
+            if (!box.dots)
+                return;
+            s = {top - box.top, top - box.bottom - 1};
+        }
+        span = span ? InkSpan{std::max(span->top, s.top), std::min(span->bottom, s.bottom)} : s;
+    };
+    add(kBoxReference, ink.hanzi, true);
+    for (char c : kLetterReferences)
+        add(static_cast<char32_t>(c), ink.letters, false);
+    return ink;
+}
+
+int FontRasterizer::Impl::FittedBaseline(const Placement& p, int baseline, bool letters)
+{
+    if (!UsesStrike(p))
+        return baseline;
+    const Face::StrikeInk& ink = StrikeInkOf(p);
+    std::vector<InkSpan> spans;
+    if (ink.hanzi)
+        spans.push_back(*ink.hanzi);
+    if (letters && ink.letters)
+        spans.push_back(*ink.letters);
+    return FitBaseline(baseline, p.cell.cellHeight, spans);
+}
+
+std::optional<Placement> FontRasterizer::Impl::ExplicitCell(const std::vector<Face*>& group,
+                                                            const FontSpec& spec)
 {
     if (group.empty())
         return std::nullopt;
@@ -699,9 +728,9 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<F
         p.face = best;
         p.strike = bestStrike->index;
         p.cell.ppem = p.cell.xppem = bestStrike->yppem;
-        p.cell.ascent = bestStrike->ascent;
         p.cell.cellHeight = height > 0 ? height : bestStrike->height;
-        p.italicShear = spec.italic && !best->italicStyle;
+        p.cell.ascent = FittedBaseline(p, bestStrike->ascent, true);
+
     } else {
         Face* f = group.front();
         p.face = f;
@@ -710,49 +739,93 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(const std::vector<F
             v = LookUpVdmx(f->vdmx.data(), f->vdmx.size(), height);
         p.cell = v ? ExplicitCellMetricsFromVdmx(f->design, v->ppem, v->yMax, height, spec.width)
                    : ExplicitCellMetrics(f->design, height, spec.width);
-        p.italicTransform = spec.italic && !f->italicStyle;
-        p.noBitmap = p.italicTransform || p.cell.xppem != p.cell.ppem;
+        p.noBitmap = p.cell.xppem != p.cell.ppem;
+        p.cell.ascent = FittedBaseline(p, p.cell.ascent, true);
     }
-    p.smear = spec.bold() && !p.face->boldStyle;
-    p.glyph = FT_Get_Char_Index(p.face->ft.get(), cp);
-    if (!p.glyph)
+    SetStyles(p, spec);
+    return p;
+}
+
+std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(std::optional<Placement> p, char32_t cp)
+{
+    if (!p)
+        return std::nullopt;
+    p->glyph = FT_Get_Char_Index(p->face->ft.get(), cp);
+    if (!p->glyph)
         return std::nullopt;
     return p;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& group, char32_t cp,
-                                                            const FontSpec& spec)
+bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
+                                       Placement& p)
 {
     const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
-    const bool italic = spec.italic != 0;
-    for (std::size_t i = 0; i < StandInFiles(group).size(); ++i) {
-        Face* f = StandInFace(group, i);
-        if (!f)
-            continue;
-        Placement p;
-        p.face = f;
-        p.cell = cell;
-        p.standIn = true;
-        p.smear = spec.bold() && !f->boldStyle;
-        if (f->bitmapOnly) {
-            // A hand-made strike only at its own size and unslanted: a scaled
-            // or sheared bitmap looks worse than the next face's outlines.
-            if (italic || cell.xppem != cell.ppem)
-                continue;
-            const auto s = std::find_if(f->strikes.begin(), f->strikes.end(),
-                                        [&](const Strike& s) { return s.yppem == cell.ppem; });
-            if (s == f->strikes.end())
-                continue;
-            p.strike = s->index;
-        } else {
-            p.italicTransform = italic && !f->italicStyle;
-            p.noBitmap = p.italicTransform || cell.xppem != cell.ppem;
-        }
-        p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
-        if (p.glyph)
-            return p;
+    p = Placement();
+    p.face = f;
+    p.cell = cell;
+    p.standIn = true;
+    SetStyles(p, spec);
+    if (!f->bitmapOnly) {
+        p.noBitmap = cell.xppem != cell.ppem;
+        return !standIn.strikesOnly || UsesStrike(p);
     }
-    return std::nullopt;
+    // A hand-made strike only at its own size: a scaled bitmap looks worse
+    // than the next face's outlines.
+    if (cell.xppem != cell.ppem)
+        return false;
+    const auto s = std::find_if(f->strikes.begin(), f->strikes.end(),
+                                [&](const Strike& s) { return s.yppem == cell.ppem; });
+    if (s == f->strikes.end())
+        return false;
+    p.strike = s->index;
+    return true;
+}
+
+int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
+{
+    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    const auto key = std::make_pair(cell.ppem, cell.xppem);
+    if (auto it = songBaselines.find(key); it != songBaselines.end())
+        return it->second;
+    // A bitmap face's own ascent often counts blank rows: 宋体's proportion
+    // is the better start for its strikes, and the fit does the rest.
+    int baseline = cell.ascent;
+    for (StandIn& standIn : StandIns()) {
+        const bool found = ForEachFace(standIn, [&](Face* f) {
+            Placement p;
+            if (!StandInFace(standIn, f, spec, p))
+                return false;
+            baseline = FittedBaseline(
+                p, f->bitmapOnly ? cell.ascent : EmBoxBaseline(f->design, cell.ppem),
+                !standIn.doubleByteOnly);
+            return true;
+        });
+        if (found)
+            break;
+    }
+    songBaselines.emplace(key, baseline);
+    return baseline;
+}
+
+std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, char32_t cp,
+                                                            const FontSpec& spec,
+                                                            std::optional<int> textBaseline)
+{
+    std::optional<Placement> found;
+    ForEachFace(standIn, [&](Face* f) {
+        Placement p;
+        if (!StandInFace(standIn, f, spec, p))
+            return false;
+        p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
+        if (!p.glyph)
+            return false;
+        found = p;
+        return true;
+    });
+    if (found)
+        found->cell.ascent = FittedBaseline(*found, textBaseline ? *textBaseline : SongBaseline(spec),
+                                            !standIn.doubleByteOnly);
+    return found;
 }
 
 Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& spec,
@@ -771,11 +844,15 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
     if (!cp || *cp < 0x20 || *cp == 0x7F)
         return Status::Ok();
     Status firstError;
+    std::optional<int> textBaseline;
     if (!spec.fontFile.empty()) {
         auto f = Open(spec.fontFile, spec.faceIndex);
         if (!f)
             return Status::Fail(Quoted(spec.fontFile) + ": " + f.message());
-        if (auto p = PlaceExplicit({*f}, *cp, spec)) {
+        const std::optional<Placement> cell = ExplicitCell({*f}, spec);
+        if (cell)
+            textBaseline = cell->cell.ascent;
+        if (auto p = PlaceExplicit(cell, *cp)) {
             auto r = Render(*p);
             if (!r)
                 return Status::Fail(Quoted(spec.fontFile) + ": " + r.message());
@@ -788,7 +865,10 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
                !files.empty()) {
         // A real 宋体 wins over its stand-ins; an unknown face is substituted
         // by them, as a font dialog does, without a message.
-        if (auto p = PlaceExplicit(OpenAll(files), *cp, spec)) {
+        const std::optional<Placement> cell = ExplicitCell(OpenAll(files), spec);
+        if (cell)
+            textBaseline = cell->cell.ascent;
+        if (auto p = PlaceExplicit(cell, *cp)) {
             auto r = Render(*p);
             if (r) {
                 out = p;
@@ -802,7 +882,7 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
     for (StandIn& standIn : StandIns()) {
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
-        auto p = PlaceStandIn(standIn, *cp, spec);
+        auto p = PlaceStandIn(standIn, *cp, spec, textBaseline);
         if (!p)
             continue;
         auto r = Render(*p);
@@ -842,9 +922,9 @@ Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
 
 Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
 {
-    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.italicTransform ? 2u : 0u) |
-                           (p.italicShear ? 4u : 0u) | (p.smear ? 8u : 0u);
-    const GlyphKey key{p.face->id, p.glyph, p.strike, p.cell.xppem, p.cell.ppem, flags};
+    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.embolden ? 2u : 0u) | (p.slant ? 4u : 0u);
+    const GlyphKey key{p.face->id, p.glyph,   p.strike,         p.cell.xppem, p.cell.ppem,
+                       flags,      p.slant ? p.cell.ascent : 0, p.slant ? p.cell.cellHeight : 0};
     if (keepImages)
         if (auto it = glyphs.find(key); it != glyphs.end())
             return &it->second;
@@ -853,8 +933,6 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     FT_Face ft = f.ft.get();
     if (Status s = SetSize(f, p); !s)
         return s;
-    FT_Matrix shear = kItalicShear;
-    FT_Set_Transform(ft, p.italicTransform ? &shear : nullptr, nullptr);
     FT_Int32 loadFlags = FT_LOAD_TARGET_MONO;
     if (p.noBitmap)
         loadFlags |= FT_LOAD_NO_BITMAP;
@@ -877,11 +955,16 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (p.italicShear)
-        g = ShearRows(g);
-    if (p.smear)
-        g = Smear(g);
-    g.fromStrike = slot->format == FT_GLYPH_FORMAT_BITMAP;
+    // Styles the face lacks are made from its regular glyph, so they keep
+    // its design; the regular glyph decides where they may put ink.
+    // Bold keeps the blank spacing columns, so bold text does not run
+    // together; italic may use the whole advance, so it can slant.
+    const StyleColumns boldColumns = AllowedColumns(g, true);
+    const StyleColumns italicColumns = AllowedColumns(g, false);
+    if (p.embolden)
+        g = Embolden(g, boldColumns, BoldStrength(p.cell.ppem));
+    if (p.slant)
+        g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
     if (!keepImages)
         return &g;
 
@@ -993,7 +1076,7 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
     use.ppem = p->cell.ppem;
     use.xppem = p->cell.xppem;
     use.ascent = p->cell.ascent;
-    use.strike = p->strike >= 0;
+    use.strike = Impl::UsesStrike(*p);
     const int drawTop = DrawTop(*p, *image);
     use.baseline = drawTop + image->top;
     use.advance = image->advance;
@@ -1004,12 +1087,6 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
         use.inkBottom = drawTop + box.bottom;
         use.inkLeft = image->left + box.left;
         use.inkRight = image->left + box.right;
-    }
-    if (!p->face->bitmapOnly && !p->noBitmap && FT_HAS_FIXED_SIZES(p->face->ft.get())) {
-        // Outline faces with strikes use them at an exactly matching size.
-        for (int i = 0; i < p->face->ft->num_fixed_sizes; ++i)
-            if (((p->face->ft->available_sizes[i].y_ppem + 32) >> 6) == p->cell.ppem)
-                use.strike = true;
     }
     return use;
 }

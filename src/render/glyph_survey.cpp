@@ -199,9 +199,14 @@ Result<GlyphFigures> SurveyGlyphs(FontRasterizer& r, const std::vector<std::stri
                 ++f.countersFilled;
                 note("countersFilled", c);
             }
-            if (CountParts(g) < CountParts(p)) {
+            const int parts = CountParts(g), plainParts = CountParts(p);
+            if (parts < plainParts) {
                 ++f.partsMerged;
                 note("partsMerged", c);
+            }
+            if (parts > plainParts) {
+                ++f.partsSplit;
+                note("partsSplit", c);
             }
             if (g.width() > 0 && ((ColumnBlank(p, 0) && !ColumnBlank(g, 0)) ||
                                   (ColumnBlank(p, p.width() - 1) && !ColumnBlank(g, g.width() - 1)))) {

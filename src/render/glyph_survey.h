@@ -36,6 +36,7 @@ struct GlyphFigures {
     int otherFace = 0;       // drawn by another face than the regular glyph
     int countersFilled = 0;  // fewer enclosed spaces than the regular glyph
     int partsMerged = 0;     // fewer separate parts than the regular glyph
+    int partsSplit = 0;      // more separate parts than the regular glyph
     int spacingFilled = 0;   // ink in an edge column the regular glyph leaves blank
     long long regularDots = 0;
     long long styledDots = 0;

@@ -46,6 +46,31 @@ void LcdPanel::FillCellInterior(const zorvane::PanelRect& interior, bool lit)
     update(QRect(interior.x, interior.y, interior.width, interior.height));
 }
 
+QRect LcdPanel::PreviewRect(const zorvane::ToolDrag& drag) const
+{
+    const zorvane::DotRect d = zorvane::DragBounds(drag);
+    const long long p = std::max(geometry_.pix(), 1);
+    const QRect r(static_cast<int>(std::clamp<long long>(d.x * p, -1, width())),
+                  static_cast<int>(std::clamp<long long>(d.y * p, -1, height())),
+                  static_cast<int>(std::clamp<long long>(d.width * p, 0, width() + 1)),
+                  static_cast<int>(std::clamp<long long>(d.height * p, 0, height() + 1)));
+    return r & rect();
+}
+
+void LcdPanel::SetPreview(const std::optional<zorvane::ToolDrag>& preview)
+{
+    if (preview == preview_)
+        return;
+    QRect dirty;
+    if (preview_)
+        dirty |= PreviewRect(*preview_);
+    if (preview)
+        dirty |= PreviewRect(*preview);
+    preview_ = preview;
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
 QSize LcdPanel::sizeHint() const { return {geometry_.width(), geometry_.height()}; }
 
 void LcdPanel::paintEvent(QPaintEvent* event)
@@ -61,7 +86,7 @@ void LcdPanel::paintEvent(QPaintEvent* event)
         for (int x = exposed.left(); x <= exposed.right(); x += kTileWidth) {
             const int w = std::min(kTileWidth, exposed.right() + 1 - x);
             geometry_.Paint(table_, x, y, w, h, reinterpret_cast<std::uint32_t*>(tile_.bits()),
-                            tile_.bytesPerLine() / 4);
+                            tile_.bytesPerLine() / 4, preview_ ? &*preview_ : nullptr);
             painter.drawImage(QPoint(x, y), tile_, QRect(0, 0, w, h));
         }
     }
@@ -74,8 +99,10 @@ void LcdPanel::paintEvent(QPaintEvent* event)
     const int pix = std::max(geometry_.pix(), 1);
     for (int r = exposed.top() / pix; r <= exposed.bottom() / pix; ++r)
         for (int c = exposed.left() / pix; c <= exposed.right() / pix; ++c) {
-            const auto it = fills_.find(Key(c * pix + 1, r * pix + 1));
-            if (it == fills_.end())
+            // Cells under 3 pixels are filled whole; a preview shows over fills.
+            const int inset = pix < 3 ? 0 : 1;
+            const auto it = fills_.find(Key(c * pix + inset, r * pix + inset));
+            if (it == fills_.end() || (preview_ && zorvane::DragCovers(*preview_, c, r)))
                 continue;
             const zorvane::PanelRect& f = it->second.rect;
             painter.fillRect(QRect(f.x, f.y, f.width, f.height) & exposed,

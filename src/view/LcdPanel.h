@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 class LcdPanel : public QWidget {
@@ -25,6 +26,11 @@ public:
     // colour, over any guide line crossing it, and repaints only that
     // rectangle. The fill lasts until the next SetPanel.
     void FillCellInterior(const zorvane::PanelRect& interior, bool lit);
+    // The shape a drawing tool is being dragged into, painted over the
+    // picture (which it does not change); nullopt removes it. Repaints only
+    // the dots the old and the new shape cover.
+    void SetPreview(const std::optional<zorvane::ToolDrag>& preview);
+    const std::optional<zorvane::ToolDrag>& preview() const { return preview_; }
 
     QSize sizeHint() const override;
 
@@ -40,6 +46,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Nothing shows the focus: taking it repaints nothing.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
 private:
     struct Fill {
@@ -57,4 +66,6 @@ private:
     QImage tile_;  // reused between paints; never larger than one tile
     // Cells filled by mouse edits since the last layout, by interior origin.
     std::unordered_map<std::uint64_t, Fill> fills_;
+    std::optional<zorvane::ToolDrag> preview_;
+    QRect PreviewRect(const zorvane::ToolDrag& drag) const;
 };

@@ -744,7 +744,7 @@ Result<Picture> DecodeBmp(std::string_view bytes, std::string_view name)
     return DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name);
 }
 
-Result<Picture> ReadBmpFile(const std::string& path)
+Result<std::string> ReadPictureBytes(const std::string& path, std::string_view what)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -753,16 +753,16 @@ Result<Picture> ReadBmpFile(const std::string& path)
         return Status::Fail(path + ": cannot read: " +
                             (ec ? ec.message() : std::string(std::strerror(ENOENT))));
     if (fs::is_directory(st))
-        return Status::Fail(path + ": is a folder, not a BMP picture");
+        return Status::Fail(path + ": is a folder, not a " + std::string(what));
     if (!fs::is_regular_file(st))
         return Status::Fail(path + ": is not a regular file");
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         return Status::Fail(path + ": cannot read: " + ec.message());
     if (size > kMaxBmpFileBytes)
-        return Status::Fail(path + ": is " + std::to_string(size) +
-                            " bytes, more than any BMP picture of at most " + std::to_string(kMaxPictureSide) +
-                            " x " + std::to_string(kMaxPictureSide) + " dots needs");
+        return Status::Fail(path + ": is " + std::to_string(size) + " bytes, more than any " +
+                            std::string(what) + " of at most " + std::to_string(kMaxPictureSide) + " x " +
+                            std::to_string(kMaxPictureSide) + " dots needs");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Status::Fail(path + ": cannot read: " + std::strerror(errno));
@@ -770,7 +770,15 @@ Result<Picture> ReadBmpFile(const std::string& path)
     in.read(data.data(), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != size)
         return Status::Fail(path + ": cannot read: the file changed while it was read");
-    return DecodeBmp(data, path);
+    return data;
+}
+
+Result<Picture> ReadBmpFile(const std::string& path)
+{
+    Result<std::string> data = ReadPictureBytes(path, "BMP picture");
+    if (!data)
+        return data.status();
+    return DecodeBmp(*data, path);
 }
 
 int SavedBitsPerPixel(const Picture& picture) { return PlanSave(picture).bpp; }

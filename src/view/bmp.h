@@ -80,6 +80,10 @@ Result<Picture> DecodeBmp(std::string_view bytes, std::string_view name);
 // Reads and decodes the file at path; refuses files over kMaxBmpFileBytes
 // before reading them.
 Result<Picture> ReadBmpFile(const std::string& path);
+// The whole file at path, for a reader of pictures: refuses folders, special
+// files and files over kMaxBmpFileBytes before reading. what names the kind
+// of file in messages ("BMP picture").
+Result<std::string> ReadPictureBytes(const std::string& path, std::string_view what);
 
 // The depth EncodeBmp writes. 1, 4 and 8 bits keep their depth and palette
 // while the palette holds every colour of the picture; colours that are not

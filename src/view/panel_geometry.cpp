@@ -110,7 +110,7 @@ std::optional<PanelDot> PanelGeometry::DotAt(int x, int y) const
 }
 
 std::uint32_t PanelGeometry::CellColour(const GlyphTable& table, int column, int row,
-                                        std::size_t& j) const
+                                        std::size_t& j, const ToolDrag* preview) const
 {
     const std::uint32_t dark = Opaque(ColorRefToRgb(look_.darkcolor));
     // Outside the dots the grid shows, and a grid cell looks like a dark dot.
@@ -123,13 +123,15 @@ std::uint32_t PanelGeometry::CellColour(const GlyphTable& table, int column, int
     const Bitmap& b = table.cells[j].glyph;
     const int l = column - columns_[j];
     // The table may have changed since the layout; never read past a bitmap.
-    if (!b.Contains(l, row) || !b.IsLit(l, row))
+    if (!b.Contains(l, row))
         return dark;
-    return Opaque(ColorRefToRgb(look_.litcolor));
+    const bool lit = preview && graphicsMode_ && j == 0 ? IsInk(DraggedColour(*preview, b, l, row))
+                                                        : b.IsLit(l, row);
+    return lit ? Opaque(ColorRefToRgb(look_.litcolor)) : dark;
 }
 
 void PanelGeometry::Paint(const GlyphTable& table, int x, int y, int w, int h, std::uint32_t* out,
-                          std::ptrdiff_t stride) const
+                          std::ptrdiff_t stride, const ToolDrag* preview) const
 {
     const int x0 = std::max(x, 0);
     const int y0 = std::max(y, 0);
@@ -138,6 +140,7 @@ void PanelGeometry::Paint(const GlyphTable& table, int x, int y, int w, int h, s
     if (x0 >= x1 || y0 >= y1)
         return;
     const int P = pix_;
+    const bool outlined = P >= 3;
     const std::uint32_t outline = Opaque(kPanelOutline);
     const auto rowOut = [&](int py) { return out + (py - y) * stride + (x0 - x); };
 
@@ -155,7 +158,7 @@ void PanelGeometry::Paint(const GlyphTable& table, int x, int y, int w, int h, s
         std::uint32_t* dst = rowOut(py);
         const int r = py / P;
         const int yin = py % P;
-        if (yin == 0 || yin == P - 1) {
+        if (outlined && (yin == 0 || yin == P - 1)) {
             std::fill(dst, dst + (x1 - x0), outline);
             continue;
         }
@@ -171,14 +174,15 @@ void PanelGeometry::Paint(const GlyphTable& table, int x, int y, int w, int h, s
             const int c = px / P;
             const int cellEnd = std::min(x1, (c + 1) * P);
             const int cellStart = c * P;
-            const std::uint32_t colour = CellColour(table, c, r, j);
+            const std::uint32_t colour = CellColour(table, c, r, j, preview);
             for (; px < cellEnd; ++px) {
                 const int xin = px - cellStart;
-                dst[px - x0] = (xin == 0 || xin == P - 1) ? outline : colour;
+                dst[px - x0] = outlined && (xin == 0 || xin == P - 1) ? outline : colour;
             }
         }
     }
-    PaintGuides(x0, y0, x1, y1, out + (y0 - y) * stride + (x0 - x), stride);
+    if (outlined)
+        PaintGuides(x0, y0, x1, y1, out + (y0 - y) * stride + (x0 - x), stride);
 }
 
 void PanelGeometry::PaintGuides(int x0, int y0, int x1, int y1, std::uint32_t* out,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/glyph_table.h"
+#include "view/draw_tools.h"
 
 namespace zorvane {
 
@@ -100,13 +101,16 @@ public:
     // Paints the pixels of the panel rectangle [x, x + w) x [y, y + h), cut to
     // the panel, into out: the rectangle's pixel (x + i, y + r) goes to
     // out[r * stride + i], as 0xFFRRGGBB. table must be the one the geometry
-    // was made from; bitmaps edited since are painted as they are now.
+    // was made from; bitmaps edited since are painted as they are now. In
+    // graphics mode a preview shows the picture as that drag would leave it.
+    // Dots under 3 pixels have no outline and the panel no guide frames:
+    // they would cover the dots (only the zoom makes dots that small).
     void Paint(const GlyphTable& table, int x, int y, int w, int h, std::uint32_t* out,
-               std::ptrdiff_t stride) const;
+               std::ptrdiff_t stride, const ToolDrag* preview = nullptr) const;
 
 private:
     std::uint32_t CellColour(const GlyphTable& table, int column, int row,
-                             std::size_t& glyphHint) const;
+                             std::size_t& glyphHint, const ToolDrag* preview) const;
     void PaintGuides(int x0, int y0, int x1, int y1, std::uint32_t* out,
                      std::ptrdiff_t stride) const;
 

@@ -51,10 +51,15 @@ Result<OpenedPicture> ReadPicture(const std::string& path)
     Result<std::string> text = Utf8ToGbk(path);
     if (!text)
         return Status::Fail(path + ": the file name cannot be written in GBK: " + text.message());
-    Result<Picture> picture = ReadBmpFile(path);
+    Result<std::string> bytes = ReadPictureBytes(path, "picture");
+    if (!bytes)
+        return bytes.status();
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    Result<Picture> picture = DecodePicture(data, path);
     if (!picture)
         return picture.status();
-    return OpenedPicture{std::move(*picture), path, std::move(*text)};
+    const bool bmp = SniffPicture(data) == PictureKind::Bmp;
+    return OpenedPicture{std::move(*picture), path, std::move(*text), bmp};
 }
 
 void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened)
@@ -62,8 +67,21 @@ void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened)
     table.texts.assign(1, std::move(opened.text));
     table.cells[0].glyph = std::move(opened.picture.pixels);
     doc.format = std::move(opened.picture.format);
-    doc.path = std::move(opened.path);
+    doc.path.clear();
+    doc.suggestedPath.clear();
+    if (opened.ownFile)
+        doc.path = std::move(opened.path);
+    else
+        doc.suggestedPath = PictureFileName(opened.path);
     doc.pictureSaved = true;
+}
+
+void TakeUnnamedPicture(GlyphTable& table, PictureDoc& doc, Picture picture)
+{
+    StartEmptyPicture(table, doc);
+    table.cells[0].glyph = std::move(picture.pixels);
+    doc.format = std::move(picture.format);
+    doc.pictureSaved = false;
 }
 
 std::string PictureFileName(std::string_view chosen) { return ChangeExtension(chosen, ".BMP"); }
@@ -93,7 +111,9 @@ Status SavePicture(GlyphTable& table, PictureDoc& doc, const std::string& path)
         return s;
     table.texts.assign(1, std::move(*text));
     doc.path = path;
+    doc.suggestedPath.clear();
     doc.pictureSaved = true;
+    doc.savedRevision = doc.revision;
     return Status::Ok();
 }
 

@@ -3,6 +3,7 @@
 // as its text, the file name (GBK); PictureDoc holds what the table cannot:
 // how the file stores it, where it lives and whether it has unsaved changes.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,13 +11,22 @@
 #include "base/status.h"
 #include "render/glyph_table.h"
 #include "view/bmp.h"
+#include "view/picture_import.h"
 
 namespace zorvane {
 
 struct PictureDoc {
     PictureFormat format;    // written back on save; 1 bit for a new picture
-    std::string path;        // UTF-8; empty while the picture has no file
+    std::string path;        // UTF-8; empty while the picture has no BMP file
+    // Where the save dialog starts for a picture without a file: an imported
+    // PNG, GIF or JPEG file's name with ".BMP". UTF-8; empty for none.
+    std::string suggestedPath;
     bool pictureSaved = true;  // false once the picture differs from its file
+    // Kept by PictureHistory: which picture this is, which of its states is
+    // showing and which one its file holds (0: none).
+    std::uint64_t document = 0;
+    std::uint64_t revision = 0;
+    std::uint64_t savedRevision = 0;
 };
 
 // The text of slot 0 while the picture has no file: "未命名文件" in GBK.
@@ -36,13 +46,21 @@ struct OpenedPicture {
     Picture picture;
     std::string path;  // UTF-8
     std::string text;  // the path in GBK
+    // A BMP file is the picture's own file: saving writes back to it. Any
+    // other kind was converted to black and white and is saved as a BMP.
+    bool ownFile = true;
 };
-// Reads path. Fails, naming the file, when it is no BMP the codec takes or
-// its name cannot be written in GBK; nothing is changed either way.
+// Reads path, a BMP, PNG, GIF or JPEG file. Fails, naming the file, when it
+// is none the readers take or its name cannot be written in GBK; nothing is
+// changed either way.
 Result<OpenedPicture> ReadPicture(const std::string& path);
 // Puts an opened picture into the table, which must hold the one picture
-// slot; the picture counts as saved.
+// slot; the picture counts as saved. An imported (not BMP) picture keeps its
+// file's name as its text but has no file to save to: the save dialog is
+// offered the name with ".BMP".
 void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened);
+// A picture from outside any file (the clipboard): unnamed, 1 bit, not saved.
+void TakeUnnamedPicture(GlyphTable& table, PictureDoc& doc, Picture picture);
 
 // The names a picture is written under for the name chosen in a dialog: the
 // picture itself gets ".BMP" for its extension (logo and logo.bmp both give

@@ -11,7 +11,9 @@ CellHit CellUnderPointer(int x, int y, int pix)
     // C++ integer division truncates toward zero, as the mapping requires.
     hit.column = x / p;
     hit.row = y / p;
-    hit.interior = {hit.column * p + 1, hit.row * p + 1, p - 2, p - 2};
+    // Cells under 3 pixels (zoomed out) have no outline to leave alone.
+    hit.interior = p < 3 ? PanelRect{hit.column * p, hit.row * p, p, p}
+                         : PanelRect{hit.column * p + 1, hit.row * p + 1, p - 2, p - 2};
     return hit;
 }
 

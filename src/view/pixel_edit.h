@@ -10,7 +10,7 @@ namespace zorvane {
 struct CellHit {
     int column = 0;
     int row = 0;
-    PanelRect interior;  // the cell without its 1-pixel outline
+    PanelRect interior;  // the cell without its 1-pixel outline (whole under 3 pixels)
 };
 
 // The dot under panel pixel (x, y) with dots pix pixels apart (pix >= 1).

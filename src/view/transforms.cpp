@@ -46,7 +46,7 @@ namespace {
 bool RowHasInk(const Bitmap& b, int y)
 {
     const std::uint32_t* row = b.Row(y);
-    return std::any_of(row, row + b.width(), [](std::uint32_t c) { return c != kWhite; });
+    return std::any_of(row, row + b.width(), IsInk);
 }
 
 bool ColumnHasInk(const Bitmap& b, int x)
@@ -119,7 +119,7 @@ void ShiftPicture(Bitmap& picture, int dx, int dy)
 bool WhitenPicture(Bitmap& picture)
 {
     const auto& px = picture.pixels();
-    if (std::all_of(px.begin(), px.end(), [](std::uint32_t c) { return c == kWhite; }))
+    if (std::none_of(px.begin(), px.end(), IsInk))
         return false;
     picture.Reset(picture.width(), picture.height(), kWhite);
     return true;

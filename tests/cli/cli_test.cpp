@@ -46,6 +46,12 @@ TEST(Cli, UsageErrorsExitTwoWithTheUsageLine)
         {"glyphs", "A", "B"},
         {"library", "--table", "big5", "-o", "x"},
         {"preview", "--pixel", "2", "A", "-o", "x.png"},
+        {"glyphs", "--preset", "c99", "--name", "my-font", "A"},
+        {"glyphs", "--name", "int", "A"},
+        {"library", "--table", "gb2312", "--slots", "-o", "x"},
+        {"library", "--text", "AB", "--binary", "--slots", "-o", "x"},
+        {"library", "--table", "gb2312", "--binary", "--slots", "--sort", "-o", "x"},
+        {"decode", "--slots", "x"},
     };
     for (const auto& args : cases) {
         const CliRun r = Cli(args);
@@ -220,6 +226,54 @@ namespace {
 
 // A whole GB2312 binary library decodes into 6,763 glyphs whose bytes are
 // the records, and a character of the test font has the dots it renders with.
+TEST(Cli, BadNameAndSlotsWithoutBinaryNameTheProblem)
+{
+    const CliRun name = Cli({"glyphs", "--preset", "sdas8051", "--name", "2x", "A"});
+    EXPECT_EQ(name.code, 2);
+    EXPECT_NE(name.err.find("--name: \"2x\" is not a C identifier"), std::string::npos) << name.err;
+    const CliRun slots = Cli({"library", "--table", "gbk", "--slots", "-o", "x"});
+    EXPECT_EQ(slots.code, 2);
+    EXPECT_NE(slots.err.find("--slots goes with --binary"), std::string::npos) << slots.err;
+}
+
+// The name of the array: --name, else the data file's base name, else font.
+TEST(Cli, PresetsNameTheirDataAfterTheFile)
+{
+    test::TempDir dir;
+    ASSERT_EQ(Cli(With(kNoDots, {"glyphs", "--preset", "c99", "-o", dir / "lcd-16.h", "A"})).code, 0);
+    EXPECT_NE(test::ReadFile(dir / "lcd-16.h").find("const unsigned char lcd_16[] = {"), std::string::npos);
+    const CliRun out = Cli(With(kNoDots, {"glyphs", "--preset", "sdas8051", "A"}));
+    EXPECT_NE(out.out.find("\t.globl _font\r\n_font:\r\n"), std::string::npos) << out.out;
+    const CliRun named = Cli(With(kNoDots, {"glyphs", "--preset", "c99", "--name", "big", "-o", dir / "x.h", "A"}));
+    ASSERT_EQ(named.code, 0) << named.err;
+    EXPECT_NE(test::ReadFile(dir / "x.h").find("const unsigned char big[] = {"), std::string::npos);
+    // Affix flags still come last, and the index affixes are theirs to set.
+    const CliRun custom = Cli(With(kNoDots, {"glyphs", "--preset", "as31", "--indexprefix", "# ", "A"}));
+    EXPECT_EQ(custom.out.rfind("#  A(0)\r\n", 0), 0u) << custom.out;
+}
+
+TEST(CliDecode, SlotLibraryRoundTrip)
+{
+    test::TempDir dir;
+    const std::string font = std::string(ZORVANE_TEST_DATA) + "/zorvane-test.bdf";
+    std::filesystem::copy_file(std::string(ZORVANE_BINARY_DIR) + "/GB2312.ZRV", dir / "GB2312.ZRV");
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const CliRun r = Cli({"library", "--font-file", font, "--table", "gb2312", "--binary", "--slots",
+                          "--mirrordot", "1", "-o", "gb.FON", "--index", "gb.TXT"});
+    const CliRun art = Cli({"decode", "--binary", "--slots", "--mirrordot", "1", "--index", "gb.TXT", "gb.FON"});
+    std::filesystem::current_path(old);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(art.code, 0) << art.err;
+    EXPECT_EQ(std::filesystem::file_size(dir / "gb.FON"), 6768u * 32 + 2);
+    // Row 55's five codes without a hanzi are the blank slots, 3755 to 3759.
+    for (int k = 3755; k < 3760; ++k)
+        EXPECT_NE(art.out.find("= (blank slot) (" + std::to_string(k) + ") 16x16\n"), std::string::npos) << k;
+    EXPECT_EQ(std::count(art.out.begin(), art.out.end(), '='), 6768);
+    EXPECT_NE(art.out.find("= \xE4\xB8\xAD (" + std::to_string((0xD6 - 0xB0) * 94 + (0xD0 - 0xA1)) + ") 16x16\n"),
+              std::string::npos);
+}
+
 TEST(CliDecode, Gb2312BinaryLibraryRoundTrip)
 {
     test::TempDir dir;

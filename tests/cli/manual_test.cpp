@@ -9,6 +9,7 @@
 
 #include "cli/manual.h"
 #include "cli/option_table.h"
+#include "library/charset_table.h"
 #include "support/cli_run.h"
 #include "support/test_util.h"
 
@@ -71,7 +72,10 @@ TEST(Manual, CliPageListsEveryOptionAndSubcommand)
         EXPECT_NE(options.find(tag), std::string::npos) << "--" << row.name;
     }
     EXPECT_NE(page.find(".TH ZORVANE\\-CLI 1 2030-01-31 \"zorvane 9.8.7\""), std::string::npos);
-    EXPECT_NE(page.find("\\fI/opt/z/share/zorvane/GB2312.ZRV\\fR"), std::string::npos);
+    for (const CharsetTable table : kAllTables)
+        EXPECT_NE(page.find(std::string("\\fI/opt/z/share/zorvane/") + TableFileName(table) + "\\fR"),
+                  std::string::npos)
+            << TableFileName(table);
 }
 
 TEST(Manual, GuiPageListsTheOptionsOfItsControls)
@@ -113,7 +117,7 @@ TEST(Manual, PagesAreWellFormedMarkup)
 TEST(Manual, ExamplesRun)
 {
     test::TempDir dir;
-    for (const char* table : {"GB2312.ZRV", "ASC.ZRV"})
+    for (const char* table : {"GB2312.ZRV", "ASC.ZRV", "GBK.ZRV"})
         fs::copy_file(fs::path(ZORVANE_BINARY_DIR) / table, dir.path() / table);
     const fs::path old = fs::current_path();
     fs::current_path(dir.path());

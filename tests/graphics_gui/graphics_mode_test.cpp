@@ -574,7 +574,12 @@ private Q_SLOTS:
         NewPicture(f, 5, 5);
         Pic(f).Set(2, 2, zorvane::kBlack);
         const zorvane::Bitmap before = Pic(f);
-        const QString bad = Fixture("im_png_named.bmp");
+        const QString bad = Path("bad.bmp");
+        {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BM, but nothing of a picture");
+        }
         openNames_ << bad << Path("missing.bmp");
         f.openbuttonClick();
         QCOMPARE(errors_.size(), 1);
@@ -790,7 +795,8 @@ private Q_SLOTS:
                 QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
             QVERIFY(f.shrinkbutton->isEnabled());
             QVERIFY(f.N3->isEnabled());
-            QVERIFY(!f.C1->isVisible() && !f.V1->isVisible() && !f.X2->isVisible());
+            QVERIFY(f.C1->isVisible() && f.V1->isVisible() && f.X2->isVisible());
+            QVERIFY(f.C1->isEnabled() && f.V1->isEnabled() && f.X2->isEnabled());
             QVERIFY(f.Label11->isVisibleTo(&f) && f.Label6->isVisibleTo(&f));
             QVERIFY(!f.Label3->isVisibleTo(&f) && !f.Label5->isVisibleTo(&f));
             QVERIFY(!f.txtbutton->isVisibleTo(&f));
@@ -803,6 +809,7 @@ private Q_SLOTS:
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
             QVERIFY(!f.shrinkbutton->isEnabled());
             QVERIFY(!f.N3->isEnabled());
+            QVERIFY(!f.C1->isVisible() && !f.V1->isVisible() && !f.X2->isVisible());
             QVERIFY(!f.Label11->isVisibleTo(&f));
             QVERIFY(f.Label3->isVisibleTo(&f) && f.txtbutton->isVisibleTo(&f));
             QCOMPARE(f.glyphTable.count(), 0);

@@ -676,7 +676,7 @@ private Q_SLOTS:
         QCOMPARE(shot.pixel(32 * p, 8 * p), yellow);
         QCOMPARE(shot.pixel(32 * p + 1, 8 * p), qRgb(0, 0, 0));  // grid ring
         QCOMPARE(shot.pixel(21 * p + 1, 9 * p + 1), lit);  // dot (5,9) of glyph 1
-        QCOMPARE(shot.pixel(3 * p + 1, 7 * p + 1), dark);
+        QCOMPARE(shot.pixel(3 * p + 1, 5 * p + 1), dark);
         QCOMPARE(shot.pixel(40 * p + 1, 3 * p + 1), dark);  // grid right of the dots
     }
 

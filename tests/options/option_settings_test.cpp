@@ -123,6 +123,25 @@ TEST(OptionSettings, TheNewPresetsAreItemsTwoToFour)
         }
 }
 
+TEST(OptionSettings, ThePresetsNameIsTheDataFilesWhenNoneIsGiven)
+{
+    OptionSettings s;
+    s.formatIndex = static_cast<int>(Preset::C99);
+    EXPECT_EQ(s.ToGlyphDataOptions().affixes.paraprefix, "const unsigned char font[] = {");
+    EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char lcd[] = {");
+    s.name = "mine";
+    EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char mine[] = {");
+    s.name = "int";  // no identifier: the file's name instead
+    EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char lcd[] = {");
+    s.formatIndex = static_cast<int>(Preset::Sdas8051);
+    s.name.clear();
+    EXPECT_EQ(s.ToGlyphDataOptions("lib.asm").frame.prologue, "\t.area CONST (CODE)\r\n\t.globl _lib\r\n");
+    // The user's own affixes stay theirs.
+    s.userdefine = true;
+    s.affixes.paraprefix = "x";
+    EXPECT_EQ(s.ToGlyphDataOptions("lib.asm").affixes.paraprefix, "x");
+}
+
 TEST(OptionSettings, OtherSectionsAreKept)
 {
     test::TempDir dir;
@@ -264,6 +283,22 @@ TEST(SettingsPath, SavingCreatesTheProgramsConfigFolder)
     store.SetInt("Form", "TOP", 5);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(SettingsStore(dir / "config/zorvane/zorvane.INI").GetInt("Form", "TOP", 0), 5);
+}
+
+// A fresh account has no ~/.config yet: the settings are kept all the same,
+// in folders only the user can read.
+TEST(SettingsPath, SavingCreatesAMissingConfigHome)
+{
+    test::TempDir dir;
+    const std::filesystem::path ini = dir / "home/.config/zorvane/zorvane.INI";
+    SettingsStore store(ini);
+    store.SetInt("Form", "LEFT", 7);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(ini).GetInt("Form", "LEFT", 0), 7);
+    for (const char* made : {"home", "home/.config", "home/.config/zorvane"})
+        EXPECT_EQ(std::filesystem::status(dir / made).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << made;
 }
 
 }  // namespace

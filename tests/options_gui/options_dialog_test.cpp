@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -454,7 +455,11 @@ private Q_SLOTS:
 
     void settingsWriteFailureIsReportedOnce()
     {
-        TForm2 form(dir_.filePath("missing/folder/zorvane.INI").toStdString());
+        // Missing folders are made; a file in the way of one cannot be.
+        QFile blocker(dir_.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TForm2 form(dir_.filePath("blocker/folder/zorvane.INI").toStdString());
         QStringList reports;
         form.SetSaveFailureReporter([&](const QString& m) { reports << m; });
         form.FormDeactivate();

@@ -85,6 +85,50 @@ INSTANTIATE_TEST_SUITE_P(
                                {kMaxPixelSize, kMaxPixelSize, 1760, kMaxPixelSize}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(EmBox, PutsTheIdeographicEmOntoTheCell)
+{
+    // UMing and Noto Serif CJK: typographic metrics that span the em.
+    const FaceDesign uming{1024, 917, 155, 512, 900, -124};
+    const FaceDesign noto{1000, 1151, 286, 988, 880, -120};
+    EXPECT_EQ(EmBoxBaseline(uming, 20), 18);  // 17.58
+    EXPECT_EQ(EmBoxBaseline(noto, 18), 16);   // 15.84, where 220/256 gives 15
+    EXPECT_EQ(EmBoxBaseline(noto, 24), 21);
+    // Metrics that are no em box: 宋体's proportion.
+    EXPECT_EQ(EmBoxBaseline(kUming, 18), 15);
+    EXPECT_EQ(EmBoxBaseline({1000, 800, 200, 500, 800, -300}, 16), 14);
+}
+
+struct FitCase {
+    const char* name;
+    int baseline;
+    int cellHeight;
+    std::vector<InkSpan> spans;
+    int expected;
+};
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, KeepsTheSpansInsideTheCell)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(FitBaseline(c.baseline, c.cellHeight, c.spans), c.expected);
+}
+
+// Spans as the bitmap Song's strikes have them: its hanzi at 12 px from 10
+// rows above the baseline to 1 below, at 14 px 12 above and 1 below.
+INSTANTIATE_TEST_SUITE_P(
+    Spans, Fit,
+    ::testing::Values(FitCase{"AlreadyInside", 10, 12, {{10, -1}}, 10},
+                      FitCase{"MovesUpToKeepTheBottom", 12, 12, {{10, -1}}, 11},
+                      FitCase{"MovesDownToKeepTheTop", 9, 12, {{10, -1}}, 10},
+                      FitCase{"LettersNarrowTheChoice", 12, 12, {{10, -1}, {8, -2}}, 10},
+                      // The letters cannot join the hanzi: the hanzi win.
+                      FitCase{"TheFirstSpanWins", 14, 14, {{12, -1}, {8, -3}}, 13},
+                      FitCase{"ATallerSpanIsPassedOver", 13, 12, {{10, -4}, {9, -1}}, 11},
+                      FitCase{"NothingFitsKeepsTheBaseline", 13, 10, {{10, -4}}, 13},
+                      FitCase{"NoSpans", 7, 12, {}, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A VDMX table with one 1:1 ratio and sizes 10..12.
 std::vector<std::uint8_t> Vdmx()
 {

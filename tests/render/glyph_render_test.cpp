@@ -2,6 +2,7 @@
 // glyphs are drawn by hand, so every dot of a rendered glyph is known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -230,7 +231,7 @@ TEST_F(GlyphRender, HeightZeroIsTheDefaultAndNegativeHeightTheEm)
     }
 }
 
-TEST_F(GlyphRender, BoldSmearsOneDotRight)
+TEST_F(GlyphRender, BoldWidensEachStrokeByADot)
 {
     FontSpec font = TestFont();
     font.weight = 700;
@@ -260,41 +261,67 @@ TEST_F(GlyphRender, UnderlineFillsItsRowsAcrossTheAdvance)
     EXPECT_EQ(Glyph(2), Shifted({"########"}, 0, 14, 8, 16));
 }
 
-TEST_F(GlyphRender, ACellShorterThanTheStrikeClipsAndKeepsTheUnderlineInside)
+TEST_F(GlyphRender, ACellShorterThanTheStrikeKeepsTheInkThatFits)
 {
+    // The letters' ink spans 14 rows: in a 14-row cell the baseline moves up
+    // two rows and the descender stays.
     FontSpec font = TestFont(14);
     ASSERT_TRUE(Render("g", font));
-    const Art g14(kG.begin(), kG.begin() + 14);  // the descender's last rows are cut
+    const Art g14 = Shifted(kG, 0, -2, 8, 14);
     EXPECT_EQ(Glyph(0), g14);
-    ASSERT_TRUE(Render("g", font, {0, 0, 0, 2}));  // and stay cut: margins are blank
+    ASSERT_TRUE(Render("g", font, {0, 0, 0, 2}));  // margins are blank
     EXPECT_EQ(Glyph(0), Shifted(g14, 0, 0, 8, 16));
     font.underline = 1;
     ASSERT_TRUE(Render("A", font));
-    Art a14(kA.begin(), kA.begin() + 14);
-    a14[13] = "########";  // row 14 lies outside the 14-row cell
+    Art a14 = Shifted(kA, 0, -2, 8, 14);
+    a14[12] = "########";  // one row below the baseline, as at 16
     EXPECT_EQ(Glyph(0), a14);
+    // In 12 rows they cannot all fit: the strike's own baseline, the
+    // descender cut, and the underline kept inside.
+    font.height = 12;
+    font.underline = 0;
+    ASSERT_TRUE(Render("g", font));
+    EXPECT_EQ(Glyph(0), Art(kG.begin(), kG.begin() + 12));
+    font.underline = 1;
+    ASSERT_TRUE(Render("A", font));
+    Art a12(kA.begin(), kA.begin() + 12);
+    a12[11] = "########";  // row 14 lies outside the cell
+    EXPECT_EQ(Glyph(0), a12);
 }
 
-TEST_F(GlyphRender, ItalicSlantsTheStrike)
+TEST_F(GlyphRender, ItalicSlantsTheStrikeAboutTheCellMiddle)
 {
     FontSpec font = TestFont();
     font.italic = 1;
     ASSERT_TRUE(Render("I", font));
-    const Art italic = Glyph(0);
-    ASSERT_NE(italic, kI);
-    // Every row is the upright row moved right (cut at the glyph's edge), by
-    // less the lower it lies; the foot stays on the baseline.
-    int below = 0;
-    for (int y = 12; y >= 2; --y) {  // the rows with dots
-        int shift = -1;
-        for (int s = 0; s < 8 && shift < 0; ++s)
-            if (Shifted({kI[y]}, s, 0, 8, 1)[0] == italic[y])
-                shift = s;
-        ASSERT_GE(shift, below) << "row " << y << ": " << italic[y];
-        below = shift;
+    // A quarter dot per row: rows above the cell's middle move right, rows
+    // below it left, and the glyph stays centred.
+    Art italic = White(8, 16);
+    italic[2] = "...####.";
+    for (int y = 3; y <= 11; ++y)
+        italic[static_cast<std::size_t>(y)] = y <= 5 ? "....##.." : y <= 9 ? "...##..." : "..##....";
+    italic[12] = ".####...";
+    EXPECT_EQ(Glyph(0), italic);
+}
+
+TEST_F(GlyphRender, ItalicKeepsEveryDotInsideTheCell)
+{
+    // 汉 fills its cell from edge to edge: it narrows where no stroke is
+    // lost, so nothing slants out of the cell.
+    FontSpec font = TestFont();
+    font.italic = 1;
+    for (const std::string& c : {std::string(kHan), std::string(kZhong), std::string("A"),
+                                std::string("g")}) {
+        ASSERT_TRUE(Render(c, font));
+        auto use = rasterizer.FaceFor(c, font);
+        ASSERT_TRUE(use);
+        int lit = 0;
+        for (const std::string& row : Glyph(0))
+            lit += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+        EXPECT_EQ(lit, use->dots) << c;
+        EXPECT_GE(use->inkLeft, 0) << c;
+        EXPECT_LT(use->inkRight, static_cast<int>(c.size()) * 8) << c;
     }
-    EXPECT_EQ(italic[12], kI[12]);
-    EXPECT_NE(italic[2], kI[2]);
 }
 
 TEST_F(GlyphRender, StylesDoNotLeakThroughTheGlyphCache)
@@ -341,7 +368,8 @@ TEST_F(GlyphRender, SongAndUnknownFacesUseTheStandIns)
     for (const char* face : {"\xCB\xCE\xCC\xE5", "simsun", "No Such Face Anywhere"}) {
         SetFaceName(font, face);
         ASSERT_TRUE(Render(std::string(kZi) + kHan, font));
-        EXPECT_EQ(Glyph(0), kZiArt) << face;
+        // On 宋体's baseline, 14 rows down, rather than the strike's 13.
+        EXPECT_EQ(Glyph(0), Shifted(kZiArt, 0, 1, 16, 16)) << face;
         EXPECT_EQ(Glyph(1), White(16, 16)) << face;
         EXPECT_EQ(font.faceName, face);  // the choice stays the user's
     }

@@ -17,6 +17,19 @@
 
 #include "render/bitmap.h"
 
+namespace zorvane {
+// Failures show bitmaps as art: '#' ink, '.' white.
+inline void PrintTo(const Bitmap& b, std::ostream* os)
+{
+    *os << b.width() << " x " << b.height();
+    for (int y = 0; y < b.height() && y < 64; ++y) {
+        *os << "\n  ";
+        for (int x = 0; x < b.width() && x < 96; ++x)
+            *os << (b.IsLit(x, y) ? '#' : '.');
+    }
+}
+}  // namespace zorvane
+
 namespace zorvane::test {
 
 // A glyph from art: '#' is a lit (black) dot, anything else white.

@@ -133,7 +133,18 @@ TEST(PictureDoc, OpenKeepsFormatAndRefusesWithTheFileName)
     EXPECT_EQ(table.texts[0], Gbk(good));
     EXPECT_EQ(table.cells[0].glyph.Get(2, 1), 0x808080u);  // grey stays grey
 
-    const std::string bad = ZORVANE_TEST_DATA "/bmp/im_png_named.bmp";
+    // Files are read by what they hold: a PNG file under a BMP name is a
+    // PNG picture, made black and white, with no BMP file of its own.
+    const std::string png = ZORVANE_TEST_DATA "/bmp/im_png_named.bmp";
+    Result<OpenedPicture> imported = ReadPicture(png);
+    ASSERT_TRUE(imported) << imported.message();
+    EXPECT_FALSE(imported->ownFile);
+    EXPECT_EQ(imported->picture.format, NewPicture(1, 1).format);
+    EXPECT_EQ(imported->picture.pixels.Get(2, 1), kBlack);  // grey is ink
+
+    test::TempDir dir;
+    const std::string bad = (dir.path() / "bad.bmp").string();
+    test::WriteFile(bad, "BM not really");
     Result<OpenedPicture> refused = ReadPicture(bad);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.message().rfind(bad + ": ", 0), 0u) << refused.message();
