@@ -415,9 +415,10 @@ struct FontRasterizer::Impl {
     // The group's files, from fontconfig on first use.
     const std::vector<FaceFile>& Resolve(StandIn& group);
     // The faces of a group in order, each opened when first reached; f
-    // returns true to stop. Files that cannot be opened are passed over.
+    // returns true to stop. Files that cannot be opened are passed over, and
+    // so are those that cannot draw `cell` by what fontconfig says of them.
     template <class F>
-    bool ForEachFace(StandIn& group, F&& f);
+    bool ForEachFace(StandIn& group, const CellMetrics* cell, F&& f);
     // Whether a stand-in can be used: a given file opens, or fontconfig lists
     // a file of one of the families (it read the file to list it).
     bool AnyStandIn();
@@ -609,10 +610,25 @@ const std::vector<FaceFile>& FontRasterizer::Impl::Resolve(StandIn& group)
     return group.files;
 }
 
+namespace {
+
+// A bitmap stand-in draws only at its strike's own size, unscaled
+// (StandInFace): a PCF file's one strike is known from fontconfig, so a file
+// of another size need not be opened, which costs more than drawing.
+bool CannotDrawCell(const FaceFile& file, const CellMetrics& cell)
+{
+    return !file.scalable && file.pcfPixelSize > 0 &&
+           (cell.xppem != cell.ppem || file.pcfPixelSize != cell.ppem);
+}
+
+}  // namespace
+
 template <class F>
-bool FontRasterizer::Impl::ForEachFace(StandIn& group, F&& f)
+bool FontRasterizer::Impl::ForEachFace(StandIn& group, const CellMetrics* cell, F&& f)
 {
     for (std::size_t i = 0; i < Resolve(group).size(); ++i) {
+        if (cell && CannotDrawCell(group.files[i], *cell))
+            continue;
         std::optional<Face*>& face = group.faces[i];
         if (!face) {
             auto opened = Open(group.files[i].path, group.files[i].index);
@@ -629,7 +645,7 @@ bool FontRasterizer::Impl::AnyStandIn()
     for (StandIn& group : StandIns()) {
         // Listed by fontconfig is enough: it read the file to list it.
         if (!group.family.empty() ? !Resolve(group).empty()
-                                  : ForEachFace(group, [](Face*) { return true; }))
+                                  : ForEachFace(group, nullptr, [](Face*) { return true; }))
             return true;
     }
     return false;
@@ -791,7 +807,7 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
     // is the better start for its strikes, and the fit does the rest.
     int baseline = cell.ascent;
     for (StandIn& standIn : StandIns()) {
-        const bool found = ForEachFace(standIn, [&](Face* f) {
+        const bool found = ForEachFace(standIn, &cell, [&](Face* f) {
             Placement p;
             if (!StandInFace(standIn, f, spec, p))
                 return false;
@@ -812,7 +828,8 @@ std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, ch
                                                             std::optional<int> textBaseline)
 {
     std::optional<Placement> found;
-    ForEachFace(standIn, [&](Face* f) {
+    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    ForEachFace(standIn, &cell, [&](Face* f) {
         Placement p;
         if (!StandInFace(standIn, f, spec, p))
             return false;
