@@ -389,6 +389,17 @@ struct FontRasterizer::Impl {
     std::vector<std::string> standInFiles;
     // The baseline the stand-ins share, by cell (ppem, xppem).
     std::map<std::pair<int, int>, int> songBaselines;
+    // SongCellMetrics of the last size asked: each character asks per face.
+    std::pair<int, int> songCellSize{0, -1};
+    CellMetrics songCell;
+    const CellMetrics& SongCell(const FontSpec& spec)
+    {
+        if (songCellSize != std::make_pair(spec.height, spec.width)) {
+            songCell = SongCellMetrics(spec.height, spec.width);
+            songCellSize = {spec.height, spec.width};
+        }
+        return songCell;
+    }
 
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
@@ -775,7 +786,7 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(std::optional<Place
 bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
                                        Placement& p)
 {
-    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    const CellMetrics cell = SongCell(spec);
     p = Placement();
     p.face = f;
     p.cell = cell;
@@ -799,7 +810,7 @@ bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const Fo
 
 int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
 {
-    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    const CellMetrics cell = SongCell(spec);
     const auto key = std::make_pair(cell.ppem, cell.xppem);
     if (auto it = songBaselines.find(key); it != songBaselines.end())
         return it->second;
@@ -828,7 +839,7 @@ std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, ch
                                                             std::optional<int> textBaseline)
 {
     std::optional<Placement> found;
-    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
+    const CellMetrics cell = SongCell(spec);
     ForEachFace(standIn, &cell, [&](Face* f) {
         Placement p;
         if (!StandInFace(standIn, f, spec, p))
@@ -976,12 +987,15 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     // its design; the regular glyph decides where they may put ink.
     // Bold keeps the blank spacing columns, so bold text does not run
     // together; italic may use the whole advance, so it can slant.
-    const StyleColumns boldColumns = AllowedColumns(g, true);
-    const StyleColumns italicColumns = AllowedColumns(g, false);
-    if (p.embolden)
-        g = Embolden(g, boldColumns, BoldStrength(p.cell.ppem));
-    if (p.slant)
-        g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
+    // Finding them reads every dot, so only for a style.
+    if (p.embolden || p.slant) {
+        const StyleColumns boldColumns = AllowedColumns(g, true);
+        const StyleColumns italicColumns = AllowedColumns(g, false);
+        if (p.embolden)
+            g = Embolden(g, boldColumns, BoldStrength(p.cell.ppem));
+        if (p.slant)
+            g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
+    }
     if (!keepImages)
         return &g;
 
