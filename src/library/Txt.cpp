@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QHBoxLayout>
@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "library/library_text.h"
 #include "library/txt_files.h"
@@ -47,35 +48,6 @@ const QStringList& TxtFilters()
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
-std::optional<TForm6::FileChoice> DefaultChooseSaveFile(QWidget* parent, const QStringList& filters)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName("SaveDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    // The file written is often not the name typed (an extension is set), so
-    // the run asks about the real files itself.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    return TForm6::FileChoice{dialog.selectedFiles().first(), index < 0 ? 1 : index + 1};
-}
-
-std::optional<QString> DefaultChooseOpenFile(QWidget* parent, const QStringList& filters)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName("OpenDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    dialog.setOptions(QFileDialog::HideNameFilterDetails);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
-}
-
 }  // namespace
 
 QString DefaultTableFolder()
@@ -88,8 +60,18 @@ TForm6::TForm6(std::string settingsPath, QWidget* parent)
     : QDialog(parent), tableFolder(DefaultTableFolder()), settingsPath_(std::move(settingsPath))
 {
     setObjectName("TForm6");
-    chooseSaveFile = [this](const QStringList& f) { return DefaultChooseSaveFile(this, f); };
-    chooseOpenFile = [this](const QStringList& f) { return DefaultChooseOpenFile(this, f); };
+    chooseSaveFile = [this](const QStringList& f) -> std::optional<FileChoice> {
+        const std::optional<FileDialogChoice> c = RunFileDialog(this, "SaveDialog1", true, f, QString());
+        if (!c)
+            return std::nullopt;
+        return FileChoice{c->file, c->filter};
+    };
+    chooseOpenFile = [this](const QStringList& f) -> std::optional<QString> {
+        const std::optional<FileDialogChoice> c = RunFileDialog(this, "OpenDialog1", false, f, QString());
+        if (!c)
+            return std::nullopt;
+        return c->file;
+    };
     showMessage = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Zorvane"), text);
     };
@@ -108,6 +90,8 @@ TForm6::TForm6(std::string settingsPath, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm6::BitBtn1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+    connect(tablebutton, &QPushButton::clicked, this, &TForm6::tablebuttonClick);
+    connect(progbox, &QCheckBox::toggled, this, &TForm6::progboxClick);
 }
 
 TForm6::~TForm6() = default;
@@ -160,12 +144,20 @@ void TForm6::BuildUi()
     progbox = new QCheckBox(QStringLiteral("生成二进制字库文件"), GroupBox1);
     named(progbox, "progbox",
           "二进制的字库文件可以在您的程序中使用，通过在程序中计算文字偏移量来得到点阵数据");
+    slotbox = new QCheckBox(QStringLiteral("按编码位置排列"), GroupBox1);
+    named(slotbox, "slotbox",
+          "字符集字库的每个编码都有一个字模，没有字的编码写空白字模，"
+          "程序可直接由编码算出偏移量（只用于二进制的字符集字库）");
     auto* files = new QVBoxLayout(GroupBox1);
     files->setContentsMargins(8, 2, 8, 4);
     files->setSpacing(2);
     files->addWidget(optbox);
     files->addWidget(indexbox);
     files->addWidget(progbox);
+    auto* slotRow = new QHBoxLayout;
+    slotRow->setContentsMargins(18, 0, 0, 0);
+    slotRow->addWidget(slotbox);
+    files->addLayout(slotRow);
 
     GroupBox2 = new QGroupBox(QStringLiteral("输出顺序"), this);
     named(GroupBox2, "GroupBox2", "文字是否排序");
@@ -186,8 +178,16 @@ void TForm6::BuildUi()
     named(BitBtn1, "BitBtn1");
     Button2 = new QPushButton(QStringLiteral("生成英文点阵字库"), this);
     named(Button2, "Button2");
+    tablebox = new QComboBox(this);
+    named(tablebox, "tablebox", "其他字符集");
+    tablebox->addItem(QStringLiteral("GB2312全部字符"), static_cast<int>(zorvane::CharsetTable::Gb2312All));
+    tablebox->addItem(QStringLiteral("GBK全部字符"), static_cast<int>(zorvane::CharsetTable::Gbk));
+    tablebutton = new QPushButton(QStringLiteral("生成所选字符集字库"), this);
+    named(tablebutton, "tablebutton",
+          "GB2312全部字符: A1-F7区的符号、全角字符、假名、希腊和俄文字母及汉字; "
+          "GBK全部字符: 代码页936的所有双字节字符");
     // Enter belongs to the text area; no button is pressed by it.
-    for (QPushButton* b : {browbutton, Button1, okbutton, BitBtn1, Button2})
+    for (QPushButton* b : {browbutton, Button1, okbutton, BitBtn1, Button2, tablebutton})
         b->setAutoDefault(false);
 
     auto* textButtons = new QHBoxLayout;
@@ -198,6 +198,11 @@ void TForm6::BuildUi()
     auto* options = new QHBoxLayout;
     options->addWidget(GroupBox1, 3);
     options->addWidget(GroupBox2, 2);
+
+    auto* tables = new QHBoxLayout;
+    tables->addStretch(1);
+    tables->addWidget(tablebox);
+    tables->addWidget(tablebutton);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -211,6 +216,7 @@ void TForm6::BuildUi()
     layout->addLayout(textButtons);
     layout->addLayout(options);
     layout->addWidget(Label2);
+    layout->addLayout(tables);
     layout->addLayout(bottom);
 }
 
@@ -226,6 +232,8 @@ void TForm6::LoadSettings()
     indexbox->setChecked(s.index);
     progbox->setChecked(s.binary);
     (s.keepOrder ? RadioButton2 : sortradio)->setChecked(true);
+    slotbox->setChecked(s.codeSlots);
+    progboxClick();
 }
 
 // ---------------------------------------------------------------------------
@@ -279,6 +287,7 @@ void TForm6::FormDeactivate()
     s.index = indexbox->isChecked();
     s.binary = progbox->isChecked();
     s.keepOrder = RadioButton2->isChecked();
+    s.codeSlots = slotbox->isChecked();
     const zorvane::Status saved = zorvane::SaveTxtSettings(settingsPath_, s);
     // Every deactivation writes; one warning per run is enough.
     if (!saved && !saveFailureReported_) {
@@ -317,6 +326,13 @@ void TForm6::BitBtn1Click() { LoadTable(zorvane::CharsetTable::Gb2312); }
 
 void TForm6::Button2Click() { LoadTable(zorvane::CharsetTable::Ascii); }
 
+void TForm6::tablebuttonClick()
+{
+    LoadTable(static_cast<zorvane::CharsetTable>(tablebox->currentData().toInt()));
+}
+
+void TForm6::progboxClick() { slotbox->setEnabled(progbox->isChecked()); }
+
 void TForm6::LoadTable(zorvane::CharsetTable table)
 {
     // The binary library's filter, whatever progbox says.
@@ -336,6 +352,7 @@ void TForm6::LoadTable(zorvane::CharsetTable table)
         SetMemoGbk(text);
     }
     tableloaded = true;
+    loadedTable = table;
     accept();
 }
 

@@ -15,6 +15,7 @@
 #include "library/charset_table.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -45,6 +46,8 @@ public:
     // Set when a table button has put a table into txtmemo; the next
     // activation empties txtmemo again.
     bool tableloaded = false;
+    // Which table that was, for a run with slotbox.
+    zorvane::CharsetTable loadedTable = zorvane::CharsetTable::Gb2312;
     // The folder of the table copies the table buttons read.
     QString tableFolder;
 
@@ -69,6 +72,10 @@ public:
     void Button1Click();
     void BitBtn1Click();
     void Button2Click();
+    // The tables beyond the two buttons: the one picked in tablebox.
+    void tablebuttonClick();
+    // slotbox goes with binary libraries only.
+    void progboxClick();
 
     QLabel* Label1 = nullptr;
     QPlainTextEdit* txtmemo = nullptr;
@@ -85,6 +92,9 @@ public:
     QPushButton* okbutton = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button2 = nullptr;
+    QCheckBox* slotbox = nullptr;
+    QComboBox* tablebox = nullptr;
+    QPushButton* tablebutton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

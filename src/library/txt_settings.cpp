@@ -19,6 +19,7 @@ TxtSettings LoadTxtSettings(const std::string& iniPath)
     s.index = ini.GetBool(kSection, "索引", s.index);
     s.binary = ini.GetBool(kSection, "二进制", s.binary);
     s.keepOrder = ini.GetBool(kSection, "输出顺序", s.keepOrder);
+    s.codeSlots = ini.GetBool(kSection, "编码位置", s.codeSlots);
     return s;
 }
 
@@ -31,6 +32,7 @@ Status SaveTxtSettings(const std::string& iniPath, const TxtSettings& s)
     ini.SetBool(kSection, "索引", s.index);
     ini.SetBool(kSection, "二进制", s.binary);
     ini.SetBool(kSection, "输出顺序", s.keepOrder);
+    ini.SetBool(kSection, "编码位置", s.codeSlots);
     return ini.Save();
 }
 

@@ -16,6 +16,7 @@ struct TxtSettings {
     bool index = false;      // indexbox: write the library index file
     bool binary = false;     // progbox: binary library instead of text
     bool keepOrder = true;   // RadioButton2; false checks sortradio
+    bool codeSlots = false;  // slotbox: a table's binary library has a record at every code
 
     bool operator==(const TxtSettings&) const = default;
 };

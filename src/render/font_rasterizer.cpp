@@ -389,17 +389,6 @@ struct FontRasterizer::Impl {
     std::vector<std::string> standInFiles;
     // The baseline the stand-ins share, by cell (ppem, xppem).
     std::map<std::pair<int, int>, int> songBaselines;
-    // SongCellMetrics of the last size asked: each character asks per face.
-    std::pair<int, int> songCellSize{0, -1};
-    CellMetrics songCell;
-    const CellMetrics& SongCell(const FontSpec& spec)
-    {
-        if (songCellSize != std::make_pair(spec.height, spec.width)) {
-            songCell = SongCellMetrics(spec.height, spec.width);
-            songCellSize = {spec.height, spec.width};
-        }
-        return songCell;
-    }
 
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
@@ -447,15 +436,18 @@ struct FontRasterizer::Impl {
         p.slant = spec.italic && !p.face->italicStyle;
     }
     // Whether face f of a stand-in draws the cell; sets p up for it.
-    bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec, Placement& p);
+    // cell: SongCellMetrics of spec, worked out once per character.
+    bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
+                     const CellMetrics& cell, Placement& p);
     // textBaseline: the baseline of the explicit face the stand-in fills in
     // for; none for 宋体 and unknown faces.
     std::optional<Placement> PlaceStandIn(StandIn& standIn, char32_t cp, const FontSpec& spec,
+                                          const CellMetrics& cell,
                                           std::optional<int> textBaseline);
     // The first stand-in that draws the cell sets the baseline for all of
     // them: letters from one stand-in stand on the line the hanzi of another
     // stand on.
-    int SongBaseline(const FontSpec& spec);
+    int SongBaseline(const FontSpec& spec, const CellMetrics& cell);
     // Whether p draws from an embedded or bitmap strike rather than outlines.
     static bool UsesStrike(const Placement& p);
     // The baseline nearest `baseline` that keeps a strike's hanzi, and with
@@ -712,12 +704,13 @@ int FontRasterizer::Impl::FittedBaseline(const Placement& p, int baseline, bool 
     if (!UsesStrike(p))
         return baseline;
     const Face::StrikeInk& ink = StrikeInkOf(p);
-    std::vector<InkSpan> spans;
+    InkSpan spans[2];
+    std::size_t n = 0;
     if (ink.hanzi)
-        spans.push_back(*ink.hanzi);
+        spans[n++] = *ink.hanzi;
     if (letters && ink.letters)
-        spans.push_back(*ink.letters);
-    return FitBaseline(baseline, p.cell.cellHeight, spans);
+        spans[n++] = *ink.letters;
+    return FitBaseline(baseline, p.cell.cellHeight, std::span<const InkSpan>(spans, n));
 }
 
 std::optional<Placement> FontRasterizer::Impl::ExplicitCell(const std::vector<Face*>& group,
@@ -784,9 +777,8 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(std::optional<Place
 }
 
 bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
-                                       Placement& p)
+                                       const CellMetrics& cell, Placement& p)
 {
-    const CellMetrics cell = SongCell(spec);
     p = Placement();
     p.face = f;
     p.cell = cell;
@@ -808,9 +800,8 @@ bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const Fo
     return true;
 }
 
-int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
+int FontRasterizer::Impl::SongBaseline(const FontSpec& spec, const CellMetrics& cell)
 {
-    const CellMetrics cell = SongCell(spec);
     const auto key = std::make_pair(cell.ppem, cell.xppem);
     if (auto it = songBaselines.find(key); it != songBaselines.end())
         return it->second;
@@ -820,7 +811,7 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
     for (StandIn& standIn : StandIns()) {
         const bool found = ForEachFace(standIn, &cell, [&](Face* f) {
             Placement p;
-            if (!StandInFace(standIn, f, spec, p))
+            if (!StandInFace(standIn, f, spec, cell, p))
                 return false;
             baseline = FittedBaseline(
                 p, f->bitmapOnly ? cell.ascent : EmBoxBaseline(f->design, cell.ppem),
@@ -836,13 +827,13 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
 
 std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, char32_t cp,
                                                             const FontSpec& spec,
+                                                            const CellMetrics& cell,
                                                             std::optional<int> textBaseline)
 {
     std::optional<Placement> found;
-    const CellMetrics cell = SongCell(spec);
     ForEachFace(standIn, &cell, [&](Face* f) {
         Placement p;
-        if (!StandInFace(standIn, f, spec, p))
+        if (!StandInFace(standIn, f, spec, cell, p))
             return false;
         p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
         if (!p.glyph)
@@ -851,8 +842,8 @@ std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, ch
         return true;
     });
     if (found)
-        found->cell.ascent = FittedBaseline(*found, textBaseline ? *textBaseline : SongBaseline(spec),
-                                            !standIn.doubleByteOnly);
+        found->cell.ascent = FittedBaseline(
+            *found, textBaseline ? *textBaseline : SongBaseline(spec, cell), !standIn.doubleByteOnly);
     return found;
 }
 
@@ -907,10 +898,11 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
         }
     }
 
+    const CellMetrics songCell = SongCellMetrics(spec.height, spec.width);
     for (StandIn& standIn : StandIns()) {
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
-        auto p = PlaceStandIn(standIn, *cp, spec, textBaseline);
+        auto p = PlaceStandIn(standIn, *cp, spec, songCell, textBaseline);
         if (!p)
             continue;
         auto r = Render(*p);
@@ -987,12 +979,10 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     // its design; the regular glyph decides where they may put ink.
     // Bold keeps the blank spacing columns, so bold text does not run
     // together; italic may use the whole advance, so it can slant.
-    // Finding them reads every dot, so only for a style.
     if (p.embolden || p.slant) {
-        const StyleColumns boldColumns = AllowedColumns(g, true);
         const StyleColumns italicColumns = AllowedColumns(g, false);
         if (p.embolden)
-            g = Embolden(g, boldColumns, BoldStrength(p.cell.ppem));
+            g = Embolden(g, AllowedColumns(g, true), BoldStrength(p.cell.ppem));
         if (p.slant)
             g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
     }

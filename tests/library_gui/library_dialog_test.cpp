@@ -141,12 +141,15 @@ class LibraryDialogTest : public QObject {
         QCOMPARE(f.glyphTable.texts, chars);
     }
 
-    // The ASCII and GB2312 tables in a folder, as the build ships them.
+    // The tables in a folder, as the build ships them; the two without a
+    // button of their own hold what GB2312 and GBK begin with.
     void WriteTables(const QString& folder, const QByteArray& ascii, const QByteArray& gb)
     {
         QVERIFY(QDir().mkpath(folder));
         WriteAll(folder + "/ASC.ZRV", ascii);
         WriteAll(folder + "/GB2312.ZRV", gb);
+        WriteAll(folder + "/GB2312ALL.ZRV", AsBytes(Gbk("　、\r\n") + gb.toStdString()));
+        WriteAll(folder + "/GBK.ZRV", AsBytes("\x81\x40\x81\x41\r\n" + gb.toStdString()));
     }
 
 private Q_SLOTS:
@@ -197,6 +200,78 @@ private Q_SLOTS:
         QVERIFY(g.Form6->optbox->isChecked() && g.Form6->progbox->isChecked());
         QVERIFY(g.Form6->sortradio->isChecked());
         QCOMPARE(g.Form6->pos(), QPoint(300, 200));
+    }
+
+    void slotBoxAndTheOtherTables()
+    {
+        TForm1& f = Open();
+        TForm6& d = *f.Form6;
+        for (const char* name : {"slotbox", "tablebox", "tablebutton"})
+            QVERIFY2(d.findChild<QWidget*>(name), name);
+        QCOMPARE(d.slotbox->text(), QStringLiteral("按编码位置排列"));
+        QCOMPARE(d.tablebox->count(), 2);
+        QCOMPARE(d.tablebox->itemText(0), QStringLiteral("GB2312全部字符"));
+        QCOMPARE(d.tablebox->itemText(1), QStringLiteral("GBK全部字符"));
+        QCOMPARE(d.tablebutton->text(), QStringLiteral("生成所选字符集字库"));
+        // Slots are for binary libraries: the box follows progbox.
+        QVERIFY(!d.slotbox->isChecked() && !d.slotbox->isEnabled());
+        d.progbox->setChecked(true);
+        QVERIFY(d.slotbox->isEnabled());
+        d.slotbox->setChecked(true);
+        d.FormDeactivate();
+        QVERIFY(ReadAll(Path("zorvane.INI")).contains(AsBytes(Gbk("编码位置=1"))));
+        QVERIFY(Open().Form6->slotbox->isChecked());
+    }
+
+    // With slotbox a table's binary library has a record for every code of
+    // its rows: the record of hi lo lies where the firmware formula says.
+    void slotRunsPutEachRecordAtItsCode_data()
+    {
+        QTest::addColumn<int>("button");  // 0 BitBtn1, 1 and 2 tablebox's items
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("zhong");   // the record of 中 (D6 D0)
+        QTest::newRow("gb2312") << 0 << 6768 << (0xD6 - 0xB0) * 94 + (0xD0 - 0xA1);
+        QTest::newRow("gb2312-all") << 1 << 8178 << (0xD6 - 0xA1) * 94 + (0xD0 - 0xA1);
+        QTest::newRow("gbk") << 2 << 23940 << (0xD6 - 0x81) * 190 + (0xD0 - 0x40) - 1;
+    }
+    void slotRunsPutEachRecordAtItsCode()
+    {
+        QFETCH(int, button);
+        QFETCH(int, records);
+        QFETCH(int, zhong);
+        const QString shipped = Path("shipped");
+        WriteTables(shipped, "A\n", AsBytes(Gbk("中汉\r\n")));
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(shipped);
+        TForm1& f = Open();
+        f.StageCharsetTables();
+        QDir::setCurrent(cwd);
+        QCOMPARE(messages_, QStringList());
+        SetSwitches(*f.Form6, false, false, true, true);
+        f.Form6->slotbox->setChecked(true);
+        SaveAs("slots");
+        WithDialog(f, [&](TForm6& d) {
+            if (button == 0) {
+                d.BitBtn1->click();
+            } else {
+                d.tablebox->setCurrentIndex(button - 1);
+                d.tablebutton->click();
+            }
+        });
+        QCOMPARE(messages_, QStringList());
+        const QByteArray lib = ReadAll(Path("slots.FON"));
+        QCOMPARE(lib.size(), records * 32 + 2);
+
+        // The same character alone, without slots, is the record to find.
+        f.Form6->slotbox->setChecked(false);
+        SaveAs("one");
+        RunText(f, QStringLiteral("中"));
+        const QByteArray one = ReadAll(Path("one.FON"));
+        QCOMPARE(one.size(), 32 + 2);
+        QCOMPARE(lib.mid(zhong * 32, 32), one.left(32));
+        QVERIFY(one.left(32) != QByteArray(32, '\0'));
+        // Its index names the records that hold a character.
+        QVERIFY(ReadAll(Path("slots_index.TXT")).contains(AsBytes(Gbk(" 中(") + std::to_string(zhong) + ")")));
     }
 
     void unwritableSettingsAreReportedOnce()
