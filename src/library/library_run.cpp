@@ -292,7 +292,11 @@ Status RenderLibraryBatch(MonoGlyphTable& table, std::string_view chunk, FontSpe
                           const GlyphMargins& margins, const LockedSize* lock,
                           FontRasterizer& rasterizer)
 {
-    rasterizer.ClearGlyphCache();
+    struct NothingKept {
+        FontRasterizer& r;
+        const bool was = r.KeepGlyphImages(false);
+        ~NothingKept() { r.KeepGlyphImages(was); }
+    } nothingKept{rasterizer};
     return RenderGlyphs(table, chunk, font, margins, lock, rasterizer);
 }
 
