@@ -173,13 +173,6 @@ void FromFtBitmap(const FT_Bitmap& b, GlyphImage& g)
     }
 }
 
-GlyphImage FromFtBitmap(const FT_Bitmap& b)
-{
-    GlyphImage g;
-    FromFtBitmap(b, g);
-    return g;
-}
-
 // For each byte of glyph bits, the masks that clear (blacken) its 8 dots,
 // two dots per 64-bit word: a byte is four ANDs, with no branch per bit.
 using DotMasks = std::array<std::array<std::uint64_t, 4>, 256>;
