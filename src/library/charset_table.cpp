@@ -85,46 +85,14 @@ std::string Utf8Of(long cp)
     return s;
 }
 
-Result<std::string> BuildGb2312()
-{
-    // The set is what the code page says it is: every assigned code of the
-    // hanzi rows that decodes to a CJK ideograph, checked against CP936, the
-    // code page the program reads its texts in.
-    iconv_t cd = iconv_open("UTF-32LE", "GB2312");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return Status::Fail("the system's iconv has no GB2312 converter");
-    std::string file;
-    std::size_t count = 0;
-    Status status;
-    for (int row = kFirstHanziRow; row <= kLastHanziRow && status; ++row) {
-        for (int col = 1; col <= 94; ++col) {
-            const char code[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + col)};
-            const long cp = DecodeDoubleByte(cd, code);
-            if (cp < 0 || !u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_UNIFIED_IDEOGRAPH))
-                continue;
-            if (GbkToUtf8(std::string_view(code, 2)) != Utf8Of(cp)) {
-                status = Status::Fail("CP936 and GB2312 disagree on the code " +
-                                      std::to_string(row) + "-" + std::to_string(col));
-                break;
-            }
-            file.append(code, 2);
-            ++count;
-        }
-        file += "\r\n";
-    }
-    iconv_close(cd);
-    if (!status)
-        return status;
-    if (count != kGb2312HanziCount)
-        return Status::Fail("the GB2312 converter gives " + std::to_string(count) +
-                            " hanzi instead of " + std::to_string(kGb2312HanziCount));
-    return file;
-}
-
-// Every GB2312 character of rows 1 to 87. The hanzi are checked against
-// CP936 as above; of the symbols CP936 reads two differently (A1A4 as U+00B7,
-// A1AA as U+2014), which is how the program draws them, so they stay.
-Result<std::string> BuildGb2312All()
+// The characters of GB2312 rows firstRow to 87 in code order, a line per
+// row; hanziOnly keeps the codes that decode to a CJK ideograph. The set is
+// what the code page says it is, checked against CP936, the code page the
+// program reads its texts in. Of the symbols CP936 reads two differently
+// (A1A4 as U+00B7, A1AA as U+2014), which is how the program draws them, so
+// they stay.
+Result<std::string> BuildGb2312Rows(int firstRow, bool hanziOnly, std::size_t expected,
+                                    const char* what)
 {
     iconv_t cd = iconv_open("UTF-32LE", "GB2312");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -132,14 +100,16 @@ Result<std::string> BuildGb2312All()
     std::string file;
     std::size_t count = 0;
     Status status;
-    for (int row = 1; row <= kLastHanziRow && status; ++row) {
+    for (int row = firstRow; row <= kLastHanziRow && status; ++row) {
         for (int col = 1; col <= 94; ++col) {
             const char code[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + col)};
             const long cp = DecodeDoubleByte(cd, code);
             if (cp < 0)
                 continue;
-            const std::string utf8 = GbkToUtf8(std::string_view(code, 2));
             const bool hanzi = u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_UNIFIED_IDEOGRAPH);
+            if (hanziOnly && !hanzi)
+                continue;
+            const std::string utf8 = GbkToUtf8(std::string_view(code, 2));
             if (utf8 == "\xEF\xBF\xBD" || (hanzi && utf8 != Utf8Of(cp))) {
                 status = Status::Fail("CP936 and GB2312 disagree on the code " +
                                       std::to_string(row) + "-" + std::to_string(col));
@@ -153,11 +123,16 @@ Result<std::string> BuildGb2312All()
     iconv_close(cd);
     if (!status)
         return status;
-    if (count != kGb2312Count)
-        return Status::Fail("the GB2312 converter gives " + std::to_string(count) +
-                            " characters instead of " + std::to_string(kGb2312Count));
+    if (count != expected)
+        return Status::Fail("the GB2312 converter gives " + std::to_string(count) + " " + what +
+                            " instead of " + std::to_string(expected));
     return file;
 }
+
+Result<std::string> BuildGb2312() { return BuildGb2312Rows(kFirstHanziRow, true, kGb2312HanziCount, "hanzi"); }
+
+// Every GB2312 character of rows 1 to 87.
+Result<std::string> BuildGb2312All() { return BuildGb2312Rows(1, false, kGb2312Count, "characters"); }
 
 // Every double-byte code CP936 decodes, one line per lead byte.
 Result<std::string> BuildGbk()
