@@ -40,6 +40,7 @@
 #include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "app/UpDown.h"
+#include "app/window_place.h"
 #include "app/form_settings.h"
 #include "base/settings.h"
 #include "encode/layout.h"
@@ -123,7 +124,9 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     FormCreate();
 
     // The other windows, in start-up order.
-    Form2 = new TForm2(settingsPath_.toStdString(), this);
+    // The options dialog is a window of its own (no parent), so the main
+    // window can come in front of it; this window deletes it.
+    Form2 = new TForm2(settingsPath_.toStdString(), nullptr);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     Form6 = new TForm6(settingsPath_.toStdString(), this);
@@ -135,7 +138,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     created_ = true;
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { delete Form2; }
 
 bool TForm1::CharacterMode() const { return W1->isChecked(); }
 
@@ -271,6 +274,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
+    // The options dialog has no parent to close it with this window.
+    Form2->hide();
     event->accept();
 }
 
@@ -480,8 +485,33 @@ try {
     showError(QStringLiteral("内存不足:输出区的文字太大,文件没有写入。"));
 }
 
+void TForm1::PlaceOptionsDialog()
+{
+    QScreen* screen = this->screen();
+    if (!screen || !isVisible())
+        return;
+    const auto rect = [](const QRect& r) { return zorvane::WindowRect{r.x(), r.y(), r.width(), r.height()}; };
+    // The dialog has no frame before it is first shown; it gets one like ours.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize size = Form2->size().grownBy(frame);
+    const QWidget* textRow = Edit1->parentWidget();
+    const QRect keepClear(textRow->mapToGlobal(QPoint(0, 0)), textRow->size());
+    if (const std::optional<zorvane::WindowRect> place = zorvane::PlaceClearOf(
+            rect(screen->availableGeometry()), rect(frameGeometry()), rect(keepClear), size.width(),
+            size.height()))
+        Form2->move(place->x, place->y);
+}
+
 void TForm1::optbuttonClick()
 {
+    // At first start the dialog's default place covers the text box and
+    // "生成字模": put it beside them instead, where the screen allows.
+    if (!Form2->HasStoredPosition() && !optionsPlaced_) {
+        optionsPlaced_ = true;
+        PlaceOptionsDialog();
+    }
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

@@ -92,9 +92,13 @@ TForm2::~TForm2() { FormDestroy(); }
 void TForm2::BuildUi()
 {
     setWindowTitle("字模选项");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A window of its own, not a dialog kept above the main window: the
+    // main window comes to the front when clicked, as it must to generate.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // Closing it never ends the program; closing the main window does.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
     QFont font;
     font.setFamilies({"宋体", "SimSun", "NSimSun", "Noto Serif CJK SC", "AR PL UMing CN",
@@ -359,6 +363,7 @@ void TForm2::LoadSettings()
     // A position left over from a screen that is gone would hide the dialog.
     if (QGuiApplication::screenAt(QPoint(s.left, s.top)))
         move(s.left, s.top);
+    positionStored_ = s.positionStored;
     // Setting a radio group runs its click handler, as a user's click would.
     mirrordot->setItemIndex(s.mirrordot);
     changeorder->setItemIndex(s.changeorder);

@@ -44,6 +44,9 @@ public:
     ~TForm2() override;
 
     const std::string& settingsPath() const { return settingsPath_; }
+    // Whether the settings file gave the dialog's place; at first start the
+    // main window chooses one.
+    bool HasStoredPosition() const { return positionStored_; }
 
     // ---- Values for the main window ----
 
@@ -146,6 +149,7 @@ private:
     zorvane::Preset CurrentPreset() const;
 
     std::string settingsPath_;
+    bool positionStored_ = false;
     OptionsSnapshot snapshot_;
     bool formActive_ = false;   // between FormActivate and FormDeactivate
     bool saveFailureReported_ = false;

@@ -23,15 +23,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
 
 #include "app/Language.h"
 #include "app/Work1.h"
+#include "app/window_place.h"
 #include "base/gbk.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
@@ -271,6 +274,57 @@ private Q_SLOTS:
         f.Memo1ContextPopup(QPoint(5, 5));
         QVERIFY(seen);
         QCOMPARE(clipboard->text(), fileText);
+    }
+
+    // The options dialog is a window of its own beside the main window.
+    void optionsDialogIsAnIndependentWindow()
+    {
+        TForm1& f = Open();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TForm2* d = f.Form2;
+        QVERIFY(!d->parentWidget());
+        QCOMPARE(d->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(!d->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(!d->isModal());
+        f.optbuttonClick();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY(!d->windowHandle()->transientParent());
+
+        // At first start it leaves the text box and the buttons uncovered
+        // when the screen has room for that, else it takes its default place.
+        QWidget* textRow = f.Edit1->parentWidget();
+        const QRect keepClear(textRow->mapToGlobal(QPoint(0, 0)), textRow->size());
+        const QRect screen = f.screen()->availableGeometry();
+        const std::optional<zorvane::WindowRect> room = zorvane::PlaceClearOf(
+            {screen.x(), screen.y(), screen.width(), screen.height()},
+            {f.frameGeometry().x(), f.frameGeometry().y(), f.frameGeometry().width(), f.frameGeometry().height()},
+            {keepClear.x(), keepClear.y(), keepClear.width(), keepClear.height()}, d->frameGeometry().width(),
+            d->frameGeometry().height());
+        if (room) {
+            QVERIFY(!d->frameGeometry().intersects(keepClear));
+            QVERIFY(screen.contains(d->frameGeometry()));
+        } else {
+            QCOMPARE(d->pos(), QPoint(190, 155));
+        }
+        // Clicking the main window brings it to the front.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::activeWindow(), &f);
+        QVERIFY(d->isVisible());
+
+        // Its place is kept; the next start puts it there again.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->move(400, 300);
+        d->Button1Click();
+        f.close();
+        QVERIFY(!d->isVisible());
+        TForm1& again = Open();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        again.optbuttonClick();
+        QCOMPARE(again.Form2->pos(), QPoint(400, 300));
     }
 
     void qtTextsAreChinese()
