@@ -83,6 +83,13 @@ std::optional<int> CharSize(const QString& text)
     return v;
 }
 
+// The start of a number and nothing more: a sign.
+bool IncompleteNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("-") || t == QLatin1String("+");
+}
+
 QString SizeText(int w, int h) { return QStringLiteral("%1 X %2").arg(w).arg(h); }
 
 std::optional<TForm1::SaveChoice> DefaultChooseSaveFile(QWidget* parent, const QString& lastName)
@@ -539,23 +546,30 @@ void TForm1::heightboxChange() { SizeBoxChanged(heightbox, widthbox); }
 void TForm1::SizeBoxChanged(QComboBox* typed, QComboBox* follower)
 {
     // The FontSpec fields set before a failed conversion keep their new values.
+    QString failed;
     const bool ok = [&] {
         if (scalbox->isChecked()) {
             const QSignalBlocker blocker(follower);
             follower->setEditText(typed->currentText());
         }
         const std::optional<int> h = CharSize(heightbox->currentText());
-        if (!h)
+        if (!h) {
+            failed = heightbox->currentText();
             return false;
+        }
         fontSpec.height = *h;
         const std::optional<int> w = CharSize(widthbox->currentText());
-        if (!w)
+        if (!w) {
+            failed = widthbox->currentText();
             return false;
+        }
         fontSpec.width = *w / 2;
         Label5->setText(QStringLiteral("%1 X %2").arg(*w / 2).arg(heightbox->currentText()));
         return true;
     }();
-    if (!ok)
+    // A number still being typed ("-" of "-5", a lone "+") is no typing
+    // error yet: the sizes in effect stay until it is complete.
+    if (!ok && !IncompleteNumber(failed))
         showMessage(QString::fromUtf8(kTypingError));
     Edit1Change();
     UpdateLabel8();

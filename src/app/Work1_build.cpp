@@ -529,6 +529,15 @@ void TForm1::ConnectHandlers()
     connect(locksizebutton, &QToolButton::clicked, this, &TForm1::locksizebuttonClick);
     connect(dotwidthbox, &QComboBox::editTextChanged, this, &TForm1::dotwidthboxChange);
     connect(dotheightbox, &QComboBox::editTextChanged, this, &TForm1::dotheightboxChange);
+    // A locked size box shows the size in effect once the user leaves it.
+    for (QComboBox* box : {dotwidthbox, dotheightbox}) {
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
+            const QString inEffect =
+                QString::number(box == dotwidthbox ? lockedSize.width : lockedSize.height);
+            if (box->currentText() != inEffect)
+                box->setEditText(inEffect);
+        });
+    }
     connect(leftbutton, &QToolButton::clicked, this, &TForm1::leftbuttonClick);
     connect(rightbutton, &QToolButton::clicked, this, &TForm1::rightbuttonClick);
     connect(upbutton, &QToolButton::clicked, this, &TForm1::upbuttonClick);

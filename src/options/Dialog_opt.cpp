@@ -148,6 +148,13 @@ void TForm2::BuildUi()
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(zorvane::CountItems());
         box->setMaxVisibleItems(16);
+        // Text that is no count from 1 to 9999 counts as 16: once the user
+        // leaves the box it says so, instead of showing what was typed.
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [box] {
+            const QString inEffect = QString::number(zorvane::CountFromText(box->currentText().toStdString()));
+            if (box->currentText() != inEffect)
+                box->setEditText(inEffect);
+        });
     }
     auto* countsLayout = new QGridLayout(counts);
     countsLayout->setContentsMargins(6, 4, 6, 4);

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -325,6 +326,83 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         again.optbuttonClick();
         QCOMPARE(again.Form2->pos(), QPoint(400, 300));
+    }
+
+    // A number box shows the value in effect once the user leaves it.
+    void numberBoxesShowTheValueInEffect_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("点阵 0") << "digicountbox" << "0" << "16";
+        QTest::newRow("点阵 abc") << "digicountbox" << "abc" << "16";
+        QTest::newRow("点阵 99999") << "digicountbox" << "99999" << "16";
+        QTest::newRow("点阵 blanks") << "digicountbox" << " 8 " << "8";
+        QTest::newRow("点阵 12") << "digicountbox" << "12" << "12";
+        QTest::newRow("索引 -3") << "indexcountbox" << "-3" << "16";
+        QTest::newRow("索引 empty") << "indexcountbox" << "" << "16";
+        QTest::newRow("margin x") << "leftblank" << "x" << "0";
+        QTest::newRow("margin 600: 60 was the last it took") << "leftblank" << "600" << "60";
+        QTest::newRow("margin -5") << "leftblank" << "-5" << "-5";
+        QTest::newRow("margin lone minus") << "leftblank" << "-" << "0";
+        QTest::newRow("locked width abc") << "dotwidthbox" << "abc" << "0";
+        QTest::newRow("locked width 999") << "dotwidthbox" << "999" << "256";
+    }
+    void numberBoxesShowTheValueInEffect()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TForm1& f = Open();
+        if (box == QLatin1String("dotwidthbox"))
+            f.locksizebutton->click();
+        QWidget* owner = box.endsWith(QLatin1String("countbox")) ? static_cast<QWidget*>(f.Form2) : &f;
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        owner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+        QWidget* w = owner->findChild<QWidget*>(box);
+        QVERIFY(w);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        // Leaving the box, as a click elsewhere does.
+        QWidget* other = combo && owner == f.Form2 ? owner->findChild<QWidget*>("lcdpixbox")
+                                                   : static_cast<QWidget*>(f.Memo1);
+        other->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(messages_.isEmpty());
+        if (box == QLatin1String("digicountbox"))
+            QCOMPARE(f.Form2->OptionsForGenerate().digicount, shown.toInt());
+        if (box == QLatin1String("leftblank"))
+            QCOMPARE(f.margins.left, shown.toInt());
+    }
+
+    // The first keystroke of a number is no typing error.
+    void signAloneIsNoTypingError()
+    {
+        TForm1& f = Open();
+        f.scalbox->click();  // the boxes independent
+        QTest::keyClick(f.widthbox->lineEdit(), Qt::Key_End);
+        f.widthbox->lineEdit()->selectAll();
+        QTest::keyClicks(f.widthbox->lineEdit(), QStringLiteral("-"));
+        QCOMPARE(f.widthbox->currentText(), QStringLiteral("-"));
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(f.fontSpec.width, 8);  // the width in effect stays
+        QTest::keyClicks(f.widthbox->lineEdit(), QStringLiteral("5"));
+        QCOMPARE(messages_, QStringList(QStringLiteral("对不起~可是您打错了:P")));  // no size is negative
+        f.heightbox->lineEdit()->selectAll();
+        QTest::keyClicks(f.heightbox->lineEdit(), QStringLiteral("+"));
+        QCOMPARE(messages_.size(), 1);
+        QTest::keyClicks(f.heightbox->lineEdit(), QStringLiteral("12"));
+        QCOMPARE(f.fontSpec.height, 12);
     }
 
     void qtTextsAreChinese()
