@@ -2,6 +2,7 @@
 
 #include "app/QtGbk.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -196,6 +197,12 @@ void TForm1::FormCreate()
                 fontbox->addItem(QString::fromStdString(face));
         }
         fontbox->setCurrentIndex(fontbox->findText(QStringLiteral("宋体")));
+        // The list is as wide as its longest name, wider than the box if need be.
+        int widest = 0;
+        for (int i = 0; i < fontbox->count(); ++i)
+            widest = std::max(widest, fontbox->fontMetrics().horizontalAdvance(fontbox->itemText(i)));
+        fontbox->view()->setMinimumWidth(widest + 2 * fontbox->view()->frameWidth() +
+                                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
     }
     {
         const QSignalBlocker b1(widthbox);

@@ -134,7 +134,8 @@ void TForm1::BuildGraphicsUi()
          zorvane::DrawTool::FilledRectangle},
         {&invertbutton, "invertbutton", "反色一个矩形区域", IconKind::ToolInvert, zorvane::DrawTool::Invert},
     };
-    int x = 336;
+    // Right of the toolbar buttons, in the toolbar row's height.
+    int x = 334;
     for (const Tool& t : list) {
         auto* b = new QToolButton(area);
         b->setObjectName(t.name);
@@ -144,8 +145,8 @@ void TForm1::BuildGraphicsUi()
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(x, 2, 25, 21);
-        x += 26;
+        b->setGeometry(x, 1, 21, 21);
+        x += 21;
         tools->addButton(b);
         *t.button = b;
         const zorvane::DrawTool tool = t.tool;
@@ -155,7 +156,7 @@ void TForm1::BuildGraphicsUi()
     zoombox = new QComboBox(area);
     zoombox->setObjectName("zoombox");
     zoombox->setToolTip(QStringLiteral("缩放图像(Ctrl+滚轮)，液晶点大小不变"));
-    zoombox->setGeometry(336, 24, 129, 20);
+    zoombox->setGeometry(334, 23, 105, 22);
     zoombox->setFocusPolicy(Qt::NoFocus);
     connect(zoombox, &QComboBox::activated, this, [this](int index) {
         const int pix = zoombox->itemData(index).toInt();

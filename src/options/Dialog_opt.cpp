@@ -237,6 +237,7 @@ void TForm2::BuildUi()
     auto* customLayout = new QGridLayout(custom);
     customLayout->setContentsMargins(6, 4, 6, 4);
     customLayout->setVerticalSpacing(3);
+    customLayout->setHorizontalSpacing(4);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);
     const struct {
@@ -329,11 +330,13 @@ void TForm2::BuildUi()
     fixedWidth(column4, 156);
 
     // The dialog has the room of a classic 12-pixel form; the style's default
-    // control heights would not fit it.
+    // control heights would not fit it, and one pixel less would cut the
+    // descent of the CJK face's digits.
     for (QComboBox* w : findChildren<QComboBox*>())
-        w->setFixedHeight(20);
+        w->setFixedHeight(22);
     for (QLineEdit* w : findChildren<QLineEdit*>())
-        w->setFixedHeight(20);
+        if (!qobject_cast<QComboBox*>(w->parentWidget()))  // a combo box sizes its own
+            w->setFixedHeight(22);
     for (QAbstractButton* w : findChildren<QAbstractButton*>())
         w->setFixedHeight(qobject_cast<QPushButton*>(w) ? 23 : 17);
 

@@ -34,12 +34,16 @@
 #include <memory>
 
 #include "app/Language.h"
+#include "app/About.h"
+#include "app/UpDown.h"
 #include "app/Work1.h"
 #include "app/window_place.h"
 #include "base/gbk.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
+#include "view/Dialog_new.h"
 #include "support/file_dialog_driver.h"
+#include "support/text_fit.h"
 #include "support/test_form.h"
 
 using zorvane::Gbk;
@@ -73,7 +77,11 @@ class WindowUseTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(InstallChineseInterface(*qApp)); }
+    void initTestCase()
+    {
+        QVERIFY(InstallChineseInterface(*qApp));
+        InstallInterfaceFont();
+    }
 
     void init()
     {
@@ -403,6 +411,87 @@ private Q_SLOTS:
         QCOMPARE(messages_.size(), 1);
         QTest::keyClicks(f.heightbox->lineEdit(), QStringLiteral("12"));
         QCOMPARE(f.fontSpec.height, 12);
+    }
+
+    // Every caption and value whole, at the designed size and larger, in the
+    // states that make the texts longest; each window's picture is kept.
+    void everyTextIsWhole_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<double>("scale");
+        for (const char* state : {"first start", "largest sizes", "negative sizes", "locked", "graphics mode", "options", "options custom",
+                                  "new picture", "about", "library"}) {
+            QTest::newRow(state) << QString::fromUtf8(state) << 1.0;
+            QTest::newRow(QByteArray(state) + " larger") << QString::fromUtf8(state) << 1.4;
+        }
+    }
+    void everyTextIsWhole()
+    {
+        QFETCH(QString, state);
+        QFETCH(double, scale);
+        TForm1& f = Open();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QWidget* window = &f;
+        if (state == QLatin1String("largest sizes")) {
+            // The longest face name the list has, the widest sizes.
+            int longest = 0;
+            for (int i = 0; i < f.fontbox->count(); ++i)
+                if (f.fontbox->fontMetrics().horizontalAdvance(f.fontbox->itemText(i)) >
+                    f.fontbox->fontMetrics().horizontalAdvance(f.fontbox->itemText(longest)))
+                    longest = i;
+            f.fontbox->setCurrentIndex(longest);
+            f.widthbox->setEditText(QStringLiteral("256"));
+            for (UpDown* u : {f.leftupdown, f.upupdown, f.rightupdown, f.downupdown})
+                u->setPosition(512);
+            QCOMPARE(f.Label8->text(), QStringLiteral("1280 X 1280"));
+        } else if (state == QLatin1String("negative sizes")) {
+            f.widthbox->setEditText(QString());
+            for (UpDown* u : {f.leftupdown, f.upupdown, f.rightupdown, f.downupdown})
+                u->setPosition(-512);
+            QCOMPARE(f.Label8->text(), QStringLiteral("-1024 X -1024"));
+        } else if (state == QLatin1String("locked")) {
+            f.locksizebutton->click();
+            f.dotwidthbox->setEditText(QStringLiteral("256"));
+            f.dotheightbox->setEditText(QStringLiteral("256"));
+        } else if (state == QLatin1String("graphics mode")) {
+            f.G1->trigger();
+            f.showNewImageDialog = [&f] {
+                f.Form3->newwidth->setText(QStringLiteral("4096"));
+                f.Form3->newheight->setText(QStringLiteral("4096"));
+                f.Form3->okbuttonClick();
+            };
+            f.newbuttonClick();
+            QCOMPARE(f.Label6->text(), QStringLiteral("4096 X 4096"));
+        } else if (state == QLatin1String("options")) {
+            window = f.Form2;
+        } else if (state == QLatin1String("options custom")) {
+            window = f.Form2;
+            f.Form2->findChild<QCheckBox*>("userdefinebox")->click();
+        } else if (state == QLatin1String("new picture")) {
+            window = f.Form3;
+            f.Form3->newwidth->setText(QStringLiteral("4096"));
+            f.Form3->newheight->setText(QStringLiteral("4096"));
+        } else if (state == QLatin1String("about")) {
+            window = f.Form4;
+        } else if (state == QLatin1String("library")) {
+            window = f.Form6;
+        }
+        if (window != &f) {
+            window->setWindowModality(Qt::NonModal);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        if (scale > 1.0 && window->minimumSize() != window->maximumSize())
+            window->resize((QSizeF(window->size()) * scale).toSize());
+        QCoreApplication::processEvents();
+        const QString picture = QStringLiteral(ZORVANE_SCREENSHOT_DIR "/%1%2.png")
+                                    .arg(state.replace(QLatin1Char(' '), QLatin1Char('-')),
+                                         scale > 1.0 ? QStringLiteral("-larger") : QString());
+        QDir().mkpath(QStringLiteral(ZORVANE_SCREENSHOT_DIR));
+        QVERIFY(window->grab().save(picture));
+        const QStringList cut = zorvane::test::CutTexts(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void qtTextsAreChinese()
