@@ -36,9 +36,6 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
         out.reserve(static_cast<std::size_t>(want));
 }
 
-// The records of the characters in slot order, a blank record in every
-// slot without a character. A layout's codes are all of one length, and so
-// are its records.
 // A slot library's blank record, per character length (1 or 2): a blank
 // glyph of the size the characters of that length are drawn in.
 struct BlankRecords {
@@ -74,6 +71,9 @@ void MergeBlanks(const BlankRecords& later, BlankRecords& blanks)
         }
 }
 
+// The records of the characters in slot order, a blank record in every
+// slot without a character. A layout's codes are all of one length, and so
+// are its records.
 Status PlaceRecords(const std::vector<std::string>& slots, const BlankRecords& blanks,
                     std::string& records)
 {
