@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,6 +23,7 @@
 
 #include <new>
 
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "base/gbk.h"
 #include "view/Dialog_new.h"
@@ -55,19 +55,11 @@ QString ChoosePicture(QWidget* parent, bool save, const QString& current)
                 << QStringLiteral("GIF图像文件(*.GIF) (*.gif *.GIF)")
                 << QStringLiteral("JPEG图像文件(*.JPG) (*.jpg *.JPG *.jpeg *.JPEG)")
                 << QStringLiteral("所有文件(*.*) (*)");
-    QFileDialog dialog(parent);
-    dialog.setObjectName(save ? "SavePictureDialog1" : "OpenPictureDialog1");
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
     // The file written is not always the name typed (".BMP" is put on), so
     // the window asks about the real file itself.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    if (!current.isEmpty())
-        dialog.selectFile(current);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    const std::optional<FileDialogChoice> chosen =
+        RunFileDialog(parent, save ? "SavePictureDialog1" : "OpenPictureDialog1", save, filters, current);
+    return chosen ? chosen->file : QString();
 }
 
 }  // namespace
