@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Language.h"
 #include "app/Work1.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
@@ -76,6 +77,9 @@ void DrawPicture(TForm1& form)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The windows as the program shows them: its face and its language.
+    InstallChineseInterface(app);
+    InstallInterfaceFont();
     if (argc != 2) {
         std::fprintf(stderr, "usage: zorvane_screenshots OUTPUT_FOLDER\n");
         return 2;

@@ -1,6 +1,8 @@
 #include "app/Language.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,4 +23,13 @@ bool InstallChineseInterface(QCoreApplication& app)
         delete qt;
     }
     return false;
+}
+
+void InstallInterfaceFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
 }

@@ -9,3 +9,8 @@ class QCoreApplication;
 // locale. Returns false when the translation files are not installed; Qt's
 // texts then stay English.
 bool InstallChineseInterface(QCoreApplication& app);
+
+// The face the windows are laid out for: 9 points, the desktop's own face
+// for Latin text and a CJK face for the rest. Tests that measure the
+// windows use it too.
+void InstallInterfaceFont();

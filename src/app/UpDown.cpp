@@ -29,6 +29,13 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
     buddy_->installEventFilter(this);
     buddy_->setText(QString::number(position_));
+    // Text the spinner cannot take leaves its position as it was; once the
+    // user leaves the box it shows that position again.
+    connect(buddy_, &QLineEdit::editingFinished, this, [this] {
+        const QString inEffect = QString::number(position());
+        if (buddy_->text() != inEffect)
+            buddy_->setText(inEffect);
+    });
 }
 
 int UpDown::position()

@@ -2,6 +2,7 @@
 
 #include "app/QtGbk.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,7 @@
 #include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "app/UpDown.h"
+#include "app/window_place.h"
 #include "app/form_settings.h"
 #include "base/settings.h"
 #include "encode/layout.h"
@@ -79,6 +81,13 @@ std::optional<int> CharSize(const QString& text)
     if (!v || *v < 0 || *v > kMaxCharSize)
         return std::nullopt;
     return v;
+}
+
+// The start of a number and nothing more: a sign.
+bool IncompleteNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("-") || t == QLatin1String("+");
 }
 
 QString SizeText(int w, int h) { return QStringLiteral("%1 X %2").arg(w).arg(h); }
@@ -122,7 +131,9 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     FormCreate();
 
     // The other windows, in start-up order.
-    Form2 = new TForm2(settingsPath_.toStdString(), this);
+    // The options dialog is a window of its own (no parent), so the main
+    // window can come in front of it; this window deletes it.
+    Form2 = new TForm2(settingsPath_.toStdString(), nullptr);
     Form3 = new TForm3(this);
     Form4 = new TForm4(this);
     Form6 = new TForm6(settingsPath_.toStdString(), this);
@@ -134,7 +145,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     created_ = true;
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { delete Form2; }
 
 bool TForm1::CharacterMode() const { return W1->isChecked(); }
 
@@ -189,6 +200,12 @@ void TForm1::FormCreate()
                 fontbox->addItem(QString::fromStdString(face));
         }
         fontbox->setCurrentIndex(fontbox->findText(QStringLiteral("宋体")));
+        // The list is as wide as its longest name, wider than the box if need be.
+        int widest = 0;
+        for (int i = 0; i < fontbox->count(); ++i)
+            widest = std::max(widest, fontbox->fontMetrics().horizontalAdvance(fontbox->itemText(i)));
+        fontbox->view()->setMinimumWidth(widest + 2 * fontbox->view()->frameWidth() +
+                                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
     }
     {
         const QSignalBlocker b1(widthbox);
@@ -274,6 +291,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
+    // The options dialog has no parent to close it with this window.
+    Form2->hide();
     event->accept();
 }
 
@@ -467,6 +486,25 @@ try {
     showError(QStringLiteral("内存不足:输出区的文字太大,文件没有写入。"));
 }
 
+void TForm1::PlaceOptionsDialog()
+{
+    QScreen* screen = this->screen();
+    if (!screen || !isVisible())
+        return;
+    const auto rect = [](const QRect& r) { return zorvane::WindowRect{r.x(), r.y(), r.width(), r.height()}; };
+    // The dialog has no frame before it is first shown; it gets one like ours.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize size = Form2->size().grownBy(frame);
+    const QWidget* textRow = Edit1->parentWidget();
+    const QRect keepClear(textRow->mapToGlobal(QPoint(0, 0)), textRow->size());
+    if (const std::optional<zorvane::WindowRect> place = zorvane::PlaceClearOf(
+            rect(screen->availableGeometry()), rect(frameGeometry()), rect(keepClear), size.width(),
+            size.height()))
+        Form2->move(place->x, place->y);
+}
+
 bool TForm1::ConfirmReplaceFiles(const std::vector<std::string>& paths)
 {
     QStringList existing;
@@ -477,6 +515,12 @@ bool TForm1::ConfirmReplaceFiles(const std::vector<std::string>& paths)
 
 void TForm1::optbuttonClick()
 {
+    // At first start the dialog's default place covers the text box and
+    // "生成字模": put it beside them instead, where the screen allows.
+    if (!Form2->HasStoredPosition() && !optionsPlaced_) {
+        optionsPlaced_ = true;
+        PlaceOptionsDialog();
+    }
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
@@ -504,23 +548,30 @@ void TForm1::heightboxChange() { SizeBoxChanged(heightbox, widthbox); }
 void TForm1::SizeBoxChanged(QComboBox* typed, QComboBox* follower)
 {
     // The FontSpec fields set before a failed conversion keep their new values.
+    QString failed;
     const bool ok = [&] {
         if (scalbox->isChecked()) {
             const QSignalBlocker blocker(follower);
             follower->setEditText(typed->currentText());
         }
         const std::optional<int> h = CharSize(heightbox->currentText());
-        if (!h)
+        if (!h) {
+            failed = heightbox->currentText();
             return false;
+        }
         fontSpec.height = *h;
         const std::optional<int> w = CharSize(widthbox->currentText());
-        if (!w)
+        if (!w) {
+            failed = widthbox->currentText();
             return false;
+        }
         session.SetBoxWidth(*w);
         Label5->setText(QStringLiteral("%1 X %2").arg(fontSpec.width).arg(heightbox->currentText()));
         return true;
     }();
-    if (!ok)
+    // A number still being typed ("-" of "-5", a lone "+") is no typing
+    // error yet: the sizes in effect stay until it is complete.
+    if (!ok && !IncompleteNumber(failed))
         showMessage(QString::fromUtf8(kTypingError));
     Edit1Change();
     UpdateLabel8();

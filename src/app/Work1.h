@@ -326,6 +326,7 @@ private:
     void Edit1TextEdited(const QString& text);
     void SetEdit1Text(const QString& text);
     QString OutputFileText() const;
+    void PlaceOptionsDialog();
     bool CopyKeyWithoutSelection(QObject* watched, QEvent* event);
     void ReadMargins();
     // widthboxChange and heightboxChange: the typed box leads, the other follows.
@@ -377,6 +378,7 @@ private:
     QString lastSaveName_;
     bool created_ = false;
     QWindow* lastFocusWindow_ = nullptr;
+    bool optionsPlaced_ = false;  // the options dialog's first-start place is chosen once
     bool everActivated_ = false;
     enum class StrokeState { None, Setting, Clearing };
     StrokeState strokeState_ = StrokeState::None;

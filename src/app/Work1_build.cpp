@@ -273,7 +273,7 @@ QWidget* TForm1::BuildTopBand()
     // Left: toolbar, label row and font row, placed like a designed form.
     auto* left = new QWidget(band);
     left->setObjectName("FontArea");
-    left->setFixedSize(470, 88);
+    left->setFixedSize(440, 88);
     row->addWidget(left);
     row->addStretch(1);
 
@@ -303,19 +303,22 @@ QWidget* TForm1::BuildTopBand()
     Label1 = Label(left, "Label1", QStringLiteral("请选择字体:"));
     Label1->move(4, 46);
     Label2 = Label(left, "Label2", QStringLiteral("字宽:"));
-    Label2->move(120, 46);
+    Label2->move(174, 46);
     Label4 = Label(left, "Label4", QStringLiteral("字高"));
-    Label4->move(172, 46);
+    Label4->move(226, 46);
     Label3 = Label(left, "Label3", QStringLiteral("对应英文长宽比:"));
-    Label3->move(228, 46);
+    Label3->move(280, 46);
     Label5 = Label(left, "Label5", QStringLiteral("8 X 16"));
     Label11 = Label(left, "Label11", QStringLiteral("图像大小:"));
-    Label11->move(228, 46);
+    Label11->move(280, 46);
     Label6 = Label(left, "Label6", QString());
     for (QLabel* l : {Label1, Label2, Label4, Label3, Label11})
         l->adjustSize();
-    Label5->setGeometry(Label3->x() + Label3->width() + 2, 46, 110, Label3->height());
-    Label6->setGeometry(Label11->x() + Label11->width() + 2, 46, 110, Label11->height());
+    // The sizes reach the area's right edge: "128 X 256", "4096 X 4096".
+    Label5->setGeometry(Label3->x() + Label3->width() + 2, 46, left->width() - Label3->x() - Label3->width() - 2,
+                        Label3->height());
+    Label6->setGeometry(Label11->x() + Label11->width() + 2, 46,
+                        left->width() - Label11->x() - Label11->width() - 2, Label11->height());
     Label11->hide();
     Label6->hide();
 
@@ -324,17 +327,18 @@ QWidget* TForm1::BuildTopBand()
     fontbox = new QComboBox(left);
     fontbox->setObjectName("fontbox");
     fontbox->setToolTip(QStringLiteral("选择文字字体"));
-    fontbox->setGeometry(4, fy, 112, fh);
+    // Wide enough for the usual face names; the list shows every name whole.
+    fontbox->setGeometry(4, fy, 166, fh);
     fontbox->setMaxVisibleItems(20);
     widthbox = SizeList(left, "widthbox", 3, 256, 1,
                         QStringLiteral("调节文字的宽度(以汉字为标准，英文和数字的宽度为汉字的一半 )"));
-    widthbox->setGeometry(120, fy, 48, fh);
+    widthbox->setGeometry(174, fy, 48, fh);
     heightbox = SizeList(left, "heightbox", 3, 256, 1, QStringLiteral("调节文字的高度"));
-    heightbox->setGeometry(172, fy, 48, fh);
+    heightbox->setGeometry(226, fy, 48, fh);
     scalbox = new QCheckBox(QStringLiteral("等比缩放"), left);
     scalbox->setObjectName("scalbox");
     scalbox->setToolTip(QStringLiteral("使文字的宽和高始终保持相等"));
-    scalbox->setGeometry(226, fy, 76, fh);
+    scalbox->setGeometry(280, fy, 76, fh);
 
     const auto style = [&](QToolButton*& b, const char* name, const QString& text,
                            const QString& hint, int bx) {
@@ -346,9 +350,9 @@ QWidget* TForm1::BuildTopBand()
         b->setGeometry(bx, fy, 22, fh);
         b->setFocusPolicy(Qt::NoFocus);
     };
-    style(bbutton, "bbutton", QStringLiteral("B"), QStringLiteral("文字加粗"), 303);
-    style(abutton, "abutton", QStringLiteral("I"), QStringLiteral("文字倾斜"), 326);
-    style(ubutton, "ubutton", QStringLiteral("&U"), QStringLiteral("文字加下划线"), 349);
+    style(bbutton, "bbutton", QStringLiteral("B"), QStringLiteral("文字加粗"), 357);
+    style(abutton, "abutton", QStringLiteral("I"), QStringLiteral("文字倾斜"), 380);
+    style(ubutton, "ubutton", QStringLiteral("&U"), QStringLiteral("文字加下划线"), 403);
     QFont f = bbutton->font();
     f.setBold(true);
     bbutton->setFont(f);
@@ -360,18 +364,8 @@ QWidget* TForm1::BuildTopBand()
     f.setUnderline(true);
     ubutton->setFont(f);
 
-    const auto picture = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
-                             int bx) {
-        b = ToolButton(left, name, hint, icon, 23, 18);
-        b->setAutoRaise(false);
-        b->move(bx, fy);
-    };
-    picture(lbutton, "lbutton", QStringLiteral("文字左旋90度"), IconKind::RotateLeft, 376);
-    picture(rbutton, "rbutton", QStringLiteral("文字右旋90度"), IconKind::RotateRight, 399);
-    picture(hbutton, "hbutton", QStringLiteral("文字水平翻转"), IconKind::FlipHorizontal, 422);
-    picture(vbutton, "vbutton", QStringLiteral("文字垂直翻转"), IconKind::FlipVertical, 445);
-
-    // Group "调整像素位置": a cross of shift buttons around "R", and the trim.
+    // Group "调整像素位置": a cross of shift buttons around "R", the turns and
+    // flips, and the trim.
     GroupBox1 = new QGroupBox(QStringLiteral("调整像素位置"), band);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setFixedSize(94, 86);
@@ -395,6 +389,18 @@ QWidget* TForm1::BuildTopBand()
     centerbutton->setFocusPolicy(Qt::NoFocus);
     centerbutton->setStyleSheet(QStringLiteral("QToolButton { color: #d01010; font-weight: bold; }"
                                                "QToolButton:disabled { color: #a8a8a8; }"));
+    // The turns and flips in the cross's corners: the font row has no room
+    // left for them once every face name and size shows whole.
+    const auto corner = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
+                            int bx, int by) {
+        b = ToolButton(GroupBox1, name, hint, icon, 19, 15);
+        b->setAutoRaise(false);
+        b->move(bx, by);
+    };
+    corner(lbutton, "lbutton", QStringLiteral("文字左旋90度"), IconKind::RotateLeft, 6, 19);
+    corner(rbutton, "rbutton", QStringLiteral("文字右旋90度"), IconKind::RotateRight, 46, 19);
+    corner(hbutton, "hbutton", QStringLiteral("文字水平翻转"), IconKind::FlipHorizontal, 6, 59);
+    corner(vbutton, "vbutton", QStringLiteral("文字垂直翻转"), IconKind::FlipVertical, 46, 59);
     shrinkbutton = ToolButton(GroupBox1, "shrinkbutton", QStringLiteral("压缩图像周围的空白"),
                               IconKind::Shrink, 24, 20);
     shrinkbutton->setAutoRaise(false);
@@ -404,7 +410,8 @@ QWidget* TForm1::BuildTopBand()
     // Group "修改点阵大小": margins or, while locked, the locked size.
     GroupBox2 = new QGroupBox(QStringLiteral("修改点阵大小"), band);
     GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setFixedSize(160, 86);
+    // Wide enough for "当前汉字点阵大小:-1024 X -1024".
+    GroupBox2->setFixedSize(186, 86);
     row->addWidget(GroupBox2, 0, Qt::AlignTop);
     struct MarginControls {
         QLabel** picture;
@@ -422,11 +429,11 @@ QWidget* TForm1::BuildTopBand()
         {&Image2, "Image2", IconKind::MarginLeft, &leftblank, "leftblank", &leftupdown, "leftupdown",
          "在左边增加一行空白", 4, 18},
         {&Image4, "Image4", IconKind::MarginRight, &rightblank, "rightblank", &rightupdown,
-         "rightupdown", "在右边增加一行空白", 62, 18},
+         "rightupdown", "在右边增加一行空白", 68, 18},
         {&Image3, "Image3", IconKind::MarginTop, &upblank, "upblank", &upupdown, "upupdown",
          "在上边增加一行空白", 4, 40},
         {&Image5, "Image5", IconKind::MarginBottom, &downblank, "downblank", &downupdown,
-         "downupdown", "在下边增加一行空白", 62, 40},
+         "downupdown", "在下边增加一行空白", 68, 40},
     };
     for (const MarginControls& m : marginControls) {
         const QString hint = QString::fromUtf8(m.hint);
@@ -437,24 +444,24 @@ QWidget* TForm1::BuildTopBand()
         *m.box = new QLineEdit(GroupBox2);
         (*m.box)->setObjectName(m.boxName);
         (*m.box)->setToolTip(hint);
-        (*m.box)->setGeometry(m.mx + 12, m.my, 31, 21);
+        (*m.box)->setGeometry(m.mx + 12, m.my, 35, 21);
         (*m.box)->setAlignment(Qt::AlignRight);
         *m.spinner = new UpDown(*m.box, -zorvane::kMarginLimit, zorvane::kMarginLimit, GroupBox2);
         (*m.spinner)->setObjectName(m.spinnerName);
         (*m.spinner)->setToolTip(hint);
-        (*m.spinner)->setGeometry(m.mx + 43, m.my, 13, 21);
+        (*m.spinner)->setGeometry(m.mx + 47, m.my, 13, 21);
     }
     Button3 = new QPushButton(QStringLiteral("复位"), GroupBox2);
     Button3->setObjectName("Button3");
     Button3->setToolTip(QStringLiteral("空白行数清零"));
-    Button3->setGeometry(120, 17, 36, 22);
+    Button3->setGeometry(132, 17, 48, 22);
     Button3->setAutoDefault(false);
     locksizebutton = new QToolButton(GroupBox2);
     locksizebutton->setObjectName("locksizebutton");
     locksizebutton->setText(QStringLiteral("锁定"));
     locksizebutton->setToolTip(QStringLiteral("将文字输出点阵锁定在一个特定的数值(一般建议为8的倍数)"));
     locksizebutton->setCheckable(true);
-    locksizebutton->setGeometry(120, 40, 36, 22);
+    locksizebutton->setGeometry(132, 40, 48, 22);
     locksizebutton->setFocusPolicy(Qt::NoFocus);
 
     dotwidthbox = SizeList(GroupBox2, "dotwidthbox", 8, 256, 8,
@@ -474,10 +481,10 @@ QWidget* TForm1::BuildTopBand()
     Label7->adjustSize();
     Label7->move(5, 65);
     Label8 = Label(GroupBox2, "Label8", QStringLiteral("16 X 16"));
-    Label8->setGeometry(Label7->x() + Label7->width() + 1, 65, 150 - Label7->width(),
-                        Label7->height());
+    Label8->setGeometry(Label7->x() + Label7->width() + 1, 65,
+                        GroupBox2->width() - 3 - Label7->x() - Label7->width() - 1, Label7->height());
     Label12 = Label(GroupBox2, "Label12", QString());
-    Label12->setGeometry(5, 65, 152, Label7->height());
+    Label12->setGeometry(5, 65, GroupBox2->width() - 8, Label7->height());
     for (QWidget* w : {static_cast<QWidget*>(dotwidthbox), static_cast<QWidget*>(dotheightbox),
                        static_cast<QWidget*>(Label9), static_cast<QWidget*>(Label10),
                        static_cast<QWidget*>(Label12)})
@@ -529,6 +536,15 @@ void TForm1::ConnectHandlers()
     connect(locksizebutton, &QToolButton::clicked, this, &TForm1::locksizebuttonClick);
     connect(dotwidthbox, &QComboBox::editTextChanged, this, &TForm1::dotwidthboxChange);
     connect(dotheightbox, &QComboBox::editTextChanged, this, &TForm1::dotheightboxChange);
+    // A locked size box shows the size in effect once the user leaves it.
+    for (QComboBox* box : {dotwidthbox, dotheightbox}) {
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
+            const QString inEffect =
+                QString::number(box == dotwidthbox ? lockedSize.width : lockedSize.height);
+            if (box->currentText() != inEffect)
+                box->setEditText(inEffect);
+        });
+    }
     connect(leftbutton, &QToolButton::clicked, this, &TForm1::leftbuttonClick);
     connect(rightbutton, &QToolButton::clicked, this, &TForm1::rightbuttonClick);
     connect(upbutton, &QToolButton::clicked, this, &TForm1::upbuttonClick);

@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +23,7 @@
 
 #include <new>
 
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "base/gbk.h"
 #include "view/Dialog_new.h"
@@ -54,19 +55,11 @@ QString ChoosePicture(QWidget* parent, bool save, const QString& current)
                 << QStringLiteral("GIF图像文件(*.GIF) (*.gif *.GIF)")
                 << QStringLiteral("JPEG图像文件(*.JPG) (*.jpg *.JPG *.jpeg *.JPEG)")
                 << QStringLiteral("所有文件(*.*) (*)");
-    QFileDialog dialog(parent);
-    dialog.setObjectName(save ? "SavePictureDialog1" : "OpenPictureDialog1");
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
     // The file written is not always the name typed (".BMP" is put on), so
     // the window asks about the real file itself.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    if (!current.isEmpty())
-        dialog.selectFile(current);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    const std::optional<FileDialogChoice> chosen =
+        RunFileDialog(parent, save ? "SavePictureDialog1" : "OpenPictureDialog1", save, filters, current);
+    return chosen ? chosen->file : QString();
 }
 
 }  // namespace
@@ -133,7 +126,8 @@ void TForm1::BuildGraphicsUi()
          zorvane::DrawTool::FilledRectangle},
         {&invertbutton, "invertbutton", "反色一个矩形区域", IconKind::ToolInvert, zorvane::DrawTool::Invert},
     };
-    int x = 336;
+    // Right of the toolbar buttons, in the toolbar row's height.
+    int x = 334;
     for (const Tool& t : list) {
         auto* b = new QToolButton(area);
         b->setObjectName(t.name);
@@ -143,8 +137,8 @@ void TForm1::BuildGraphicsUi()
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(x, 2, 25, 21);
-        x += 26;
+        b->setGeometry(x, 1, 21, 21);
+        x += 21;
         tools->addButton(b);
         *t.button = b;
         const zorvane::DrawTool tool = t.tool;
@@ -154,7 +148,7 @@ void TForm1::BuildGraphicsUi()
     zoombox = new QComboBox(area);
     zoombox->setObjectName("zoombox");
     zoombox->setToolTip(QStringLiteral("缩放图像(Ctrl+滚轮)，液晶点大小不变"));
-    zoombox->setGeometry(336, 24, 129, 20);
+    zoombox->setGeometry(334, 23, 105, 22);
     zoombox->setFocusPolicy(Qt::NoFocus);
     connect(zoombox, &QComboBox::activated, this, [this](int index) {
         const int pix = zoombox->itemData(index).toInt();

@@ -127,6 +127,11 @@ bool SettingsStore::GetBool(const char* section, const char* key, bool def) cons
     return impl_->ini.GetBoolValue(G(section).c_str(), G(key).c_str(), def);
 }
 
+bool SettingsStore::Has(const char* section, const char* key) const
+{
+    return impl_->ini.GetValue(G(section).c_str(), G(key).c_str(), nullptr) != nullptr;
+}
+
 std::string SettingsStore::GetString(const char* section, const char* key,
                                      const std::string& def) const
 {

@@ -50,6 +50,8 @@ public:
     int GetInt32(const char* section, const char* key, int def) const;
     bool GetBool(const char* section, const char* key, bool def) const;
     std::string GetString(const char* section, const char* key, const std::string& def) const;
+    // Whether the file holds the key at all.
+    bool Has(const char* section, const char* key) const;
     void SetInt(const char* section, const char* key, long value);
     void SetBool(const char* section, const char* key, bool value);
     void SetString(const char* section, const char* key, const std::string& value);

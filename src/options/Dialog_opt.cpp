@@ -103,9 +103,13 @@ TForm2::~TForm2() { FormDestroy(); }
 void TForm2::BuildUi()
 {
     setWindowTitle("字模选项");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A window of its own, not a dialog kept above the main window: the
+    // main window comes to the front when clicked, as it must to generate.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // Closing it never ends the program; closing the main window does.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
     QFont font;
     font.setFamilies({"宋体", "SimSun", "NSimSun", "Noto Serif CJK SC", "AR PL UMing CN",
@@ -155,6 +159,13 @@ void TForm2::BuildUi()
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(zorvane::CountItems());
         box->setMaxVisibleItems(16);
+        // Text that is no count from 1 to 9999 counts as 16: once the user
+        // leaves the box it says so, instead of showing what was typed.
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [box] {
+            const QString inEffect = QString::number(zorvane::CountFromText(box->currentText().toStdString()));
+            if (box->currentText() != inEffect)
+                box->setEditText(inEffect);
+        });
     }
     auto* countsLayout = new QGridLayout(counts);
     countsLayout->setContentsMargins(6, 4, 6, 4);
@@ -237,6 +248,7 @@ void TForm2::BuildUi()
     auto* customLayout = new QGridLayout(custom);
     customLayout->setContentsMargins(6, 4, 6, 4);
     customLayout->setVerticalSpacing(3);
+    customLayout->setHorizontalSpacing(4);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);
     const struct {
@@ -329,11 +341,13 @@ void TForm2::BuildUi()
     fixedWidth(column4, 156);
 
     // The dialog has the room of a classic 12-pixel form; the style's default
-    // control heights would not fit it.
+    // control heights would not fit it, and one pixel less would cut the
+    // descent of the CJK face's digits.
     for (QComboBox* w : findChildren<QComboBox*>())
-        w->setFixedHeight(20);
+        w->setFixedHeight(22);
     for (QLineEdit* w : findChildren<QLineEdit*>())
-        w->setFixedHeight(20);
+        if (!qobject_cast<QComboBox*>(w->parentWidget()))  // a combo box sizes its own
+            w->setFixedHeight(22);
     for (QAbstractButton* w : findChildren<QAbstractButton*>())
         w->setFixedHeight(qobject_cast<QPushButton*>(w) ? 23 : 17);
 
@@ -371,6 +385,7 @@ void TForm2::LoadSettings()
     // A position left over from a screen that is gone would hide the dialog.
     if (QGuiApplication::screenAt(QPoint(s.left, s.top)))
         move(s.left, s.top);
+    positionStored_ = s.positionStored;
     // Without 自定义格式 the record's affixes are the format's preset in the
     // number base, as picking the format would load them.
     WriteControls(ValuesOf(s));

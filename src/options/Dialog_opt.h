@@ -45,6 +45,9 @@ public:
     ~TForm2() override;
 
     const std::string& settingsPath() const { return settingsPath_; }
+    // Whether the settings file gave the dialog's place; at first start the
+    // main window chooses one.
+    bool HasStoredPosition() const { return positionStored_; }
 
     // ---- Values for the main window ----
 
@@ -142,6 +145,7 @@ private:
     zorvane::Preset CurrentPreset() const;
 
     std::string settingsPath_;
+    bool positionStored_ = false;
     ControlValues snapshot_;  // as the dialog was last activated
     // The settings as read: what no control shows (the array name, the index
     // affixes) is written back as it was.

@@ -101,6 +101,7 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
     const SettingsStore ini(iniPath);
     OptionSettings s;
     const auto i = [&](const char* key, long def) { return ini.GetInt(kSection, key, def); };
+    s.positionStored = ini.Has(kSection, "TOP") && ini.Has(kSection, "LEFT");
     s.top = ini.GetInt32(kSection, "TOP", s.top);
     s.left = ini.GetInt32(kSection, "LEFT", s.left);
     s.mirrordot = Item(i("点阵格式", s.mirrordot), 2, s.mirrordot);

@@ -14,6 +14,7 @@ namespace zorvane {
 struct OptionSettings {
     int top = 155;
     int left = 190;
+    bool positionStored = false;  // read: the file held "TOP" and "LEFT"
     int mirrordot = 0;
     int changeorder = 0;
     int orderdot = 1;

@@ -147,6 +147,12 @@ TEST(Cli, FormatOptionsApplyInTheirOrder)
     EXPECT_NE(r.out.find("},/*\"A\",0*/"), std::string::npos) << r.out;
 
     EXPECT_EQ(Cli({"glyphs", "--settings", dir / "absent.INI", "A"}).code, 1);
+
+    // Affixes enclosed in quotes keep them, as the options dialog wrote them.
+    test::WriteFile(ini, Gbk("[Option]\r\n自定义格式=1\r\n段前缀=\"\"hello\"\"\r\n行前缀=\"\"DB \"\"\r\n"));
+    r = Cli({"glyphs", "--lock", "8,1", "--settings", ini, "A"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\r\n\"hello\"\r\n\"DB \""), std::string::npos) << r.out;
 }
 
 }  // namespace

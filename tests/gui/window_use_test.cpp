@@ -23,19 +23,27 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
 
 #include "app/Language.h"
+#include "app/About.h"
+#include "app/UpDown.h"
 #include "app/Work1.h"
+#include "app/window_place.h"
 #include "base/gbk.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
+#include "view/Dialog_new.h"
 #include "support/file_dialog_driver.h"
+#include "support/text_fit.h"
 #include "support/test_form.h"
 
 using zorvane::Gbk;
@@ -69,7 +77,11 @@ class WindowUseTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(InstallChineseInterface(*qApp)); }
+    void initTestCase()
+    {
+        QVERIFY(InstallChineseInterface(*qApp));
+        InstallInterfaceFont();
+    }
 
     void init()
     {
@@ -271,6 +283,215 @@ private Q_SLOTS:
         f.Memo1ContextPopup(QPoint(5, 5));
         QVERIFY(seen);
         QCOMPARE(clipboard->text(), fileText);
+    }
+
+    // The options dialog is a window of its own beside the main window.
+    void optionsDialogIsAnIndependentWindow()
+    {
+        TForm1& f = Open();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TForm2* d = f.Form2;
+        QVERIFY(!d->parentWidget());
+        QCOMPARE(d->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(!d->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(!d->isModal());
+        f.optbuttonClick();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY(!d->windowHandle()->transientParent());
+
+        // At first start it leaves the text box and the buttons uncovered
+        // when the screen has room for that, else it takes its default place.
+        QWidget* textRow = f.Edit1->parentWidget();
+        const QRect keepClear(textRow->mapToGlobal(QPoint(0, 0)), textRow->size());
+        const QRect screen = f.screen()->availableGeometry();
+        const std::optional<zorvane::WindowRect> room = zorvane::PlaceClearOf(
+            {screen.x(), screen.y(), screen.width(), screen.height()},
+            {f.frameGeometry().x(), f.frameGeometry().y(), f.frameGeometry().width(), f.frameGeometry().height()},
+            {keepClear.x(), keepClear.y(), keepClear.width(), keepClear.height()}, d->frameGeometry().width(),
+            d->frameGeometry().height());
+        if (room) {
+            QVERIFY(!d->frameGeometry().intersects(keepClear));
+            QVERIFY(screen.contains(d->frameGeometry()));
+        } else {
+            QCOMPARE(d->pos(), QPoint(190, 155));
+        }
+        // Clicking the main window brings it to the front.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::activeWindow(), &f);
+        QVERIFY(d->isVisible());
+
+        // Its place is kept; the next start puts it there again.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->move(400, 300);
+        d->Button1Click();
+        f.close();
+        QVERIFY(!d->isVisible());
+        TForm1& again = Open();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        again.optbuttonClick();
+        QCOMPARE(again.Form2->pos(), QPoint(400, 300));
+    }
+
+    // A number box shows the value in effect once the user leaves it.
+    void numberBoxesShowTheValueInEffect_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("点阵 0") << "digicountbox" << "0" << "16";
+        QTest::newRow("点阵 abc") << "digicountbox" << "abc" << "16";
+        QTest::newRow("点阵 99999") << "digicountbox" << "99999" << "16";
+        QTest::newRow("点阵 blanks") << "digicountbox" << " 8 " << "8";
+        QTest::newRow("点阵 12") << "digicountbox" << "12" << "12";
+        QTest::newRow("索引 -3") << "indexcountbox" << "-3" << "16";
+        QTest::newRow("索引 empty") << "indexcountbox" << "" << "16";
+        QTest::newRow("margin x") << "leftblank" << "x" << "0";
+        QTest::newRow("margin 600: 60 was the last it took") << "leftblank" << "600" << "60";
+        QTest::newRow("margin -5") << "leftblank" << "-5" << "-5";
+        QTest::newRow("margin lone minus") << "leftblank" << "-" << "0";
+        QTest::newRow("locked width abc") << "dotwidthbox" << "abc" << "0";
+        QTest::newRow("locked width 999") << "dotwidthbox" << "999" << "256";
+    }
+    void numberBoxesShowTheValueInEffect()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TForm1& f = Open();
+        if (box == QLatin1String("dotwidthbox"))
+            f.locksizebutton->click();
+        QWidget* owner = box.endsWith(QLatin1String("countbox")) ? static_cast<QWidget*>(f.Form2) : &f;
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        owner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+        QWidget* w = owner->findChild<QWidget*>(box);
+        QVERIFY(w);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        // Leaving the box, as a click elsewhere does.
+        QWidget* other = combo && owner == f.Form2 ? owner->findChild<QWidget*>("lcdpixbox")
+                                                   : static_cast<QWidget*>(f.Memo1);
+        other->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(messages_.isEmpty());
+        if (box == QLatin1String("digicountbox"))
+            QCOMPARE(f.Form2->OptionsForGenerate().digicount, shown.toInt());
+        if (box == QLatin1String("leftblank"))
+            QCOMPARE(f.margins.left, shown.toInt());
+    }
+
+    // The first keystroke of a number is no typing error.
+    void signAloneIsNoTypingError()
+    {
+        TForm1& f = Open();
+        f.scalbox->click();  // the boxes independent
+        QTest::keyClick(f.widthbox->lineEdit(), Qt::Key_End);
+        f.widthbox->lineEdit()->selectAll();
+        QTest::keyClicks(f.widthbox->lineEdit(), QStringLiteral("-"));
+        QCOMPARE(f.widthbox->currentText(), QStringLiteral("-"));
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(f.fontSpec.width, 8);  // the width in effect stays
+        QTest::keyClicks(f.widthbox->lineEdit(), QStringLiteral("5"));
+        QCOMPARE(messages_, QStringList(QStringLiteral("对不起~可是您打错了:P")));  // no size is negative
+        f.heightbox->lineEdit()->selectAll();
+        QTest::keyClicks(f.heightbox->lineEdit(), QStringLiteral("+"));
+        QCOMPARE(messages_.size(), 1);
+        QTest::keyClicks(f.heightbox->lineEdit(), QStringLiteral("12"));
+        QCOMPARE(f.fontSpec.height, 12);
+    }
+
+    // Every caption and value whole, at the designed size and larger, in the
+    // states that make the texts longest; each window's picture is kept.
+    void everyTextIsWhole_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<double>("scale");
+        for (const char* state : {"first start", "largest sizes", "negative sizes", "locked", "graphics mode", "options", "options custom",
+                                  "new picture", "about", "library"}) {
+            QTest::newRow(state) << QString::fromUtf8(state) << 1.0;
+            QTest::newRow(QByteArray(state) + " larger") << QString::fromUtf8(state) << 1.4;
+        }
+    }
+    void everyTextIsWhole()
+    {
+        QFETCH(QString, state);
+        QFETCH(double, scale);
+        TForm1& f = Open();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QWidget* window = &f;
+        if (state == QLatin1String("largest sizes")) {
+            // The longest face name the list has, the widest sizes.
+            int longest = 0;
+            for (int i = 0; i < f.fontbox->count(); ++i)
+                if (f.fontbox->fontMetrics().horizontalAdvance(f.fontbox->itemText(i)) >
+                    f.fontbox->fontMetrics().horizontalAdvance(f.fontbox->itemText(longest)))
+                    longest = i;
+            f.fontbox->setCurrentIndex(longest);
+            f.widthbox->setEditText(QStringLiteral("256"));
+            for (UpDown* u : {f.leftupdown, f.upupdown, f.rightupdown, f.downupdown})
+                u->setPosition(512);
+            QCOMPARE(f.Label8->text(), QStringLiteral("1280 X 1280"));
+        } else if (state == QLatin1String("negative sizes")) {
+            f.widthbox->setEditText(QString());
+            for (UpDown* u : {f.leftupdown, f.upupdown, f.rightupdown, f.downupdown})
+                u->setPosition(-512);
+            QCOMPARE(f.Label8->text(), QStringLiteral("-1024 X -1024"));
+        } else if (state == QLatin1String("locked")) {
+            f.locksizebutton->click();
+            f.dotwidthbox->setEditText(QStringLiteral("256"));
+            f.dotheightbox->setEditText(QStringLiteral("256"));
+        } else if (state == QLatin1String("graphics mode")) {
+            f.G1->trigger();
+            f.showNewImageDialog = [&f] {
+                f.Form3->newwidth->setText(QStringLiteral("4096"));
+                f.Form3->newheight->setText(QStringLiteral("4096"));
+                f.Form3->okbuttonClick();
+            };
+            f.newbuttonClick();
+            QCOMPARE(f.Label6->text(), QStringLiteral("4096 X 4096"));
+        } else if (state == QLatin1String("options")) {
+            window = f.Form2;
+        } else if (state == QLatin1String("options custom")) {
+            window = f.Form2;
+            f.Form2->findChild<QCheckBox*>("userdefinebox")->click();
+        } else if (state == QLatin1String("new picture")) {
+            window = f.Form3;
+            f.Form3->newwidth->setText(QStringLiteral("4096"));
+            f.Form3->newheight->setText(QStringLiteral("4096"));
+        } else if (state == QLatin1String("about")) {
+            window = f.Form4;
+        } else if (state == QLatin1String("library")) {
+            window = f.Form6;
+        }
+        if (window != &f) {
+            window->setWindowModality(Qt::NonModal);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        if (scale > 1.0 && window->minimumSize() != window->maximumSize())
+            window->resize((QSizeF(window->size()) * scale).toSize());
+        QCoreApplication::processEvents();
+        const QString picture = QStringLiteral(ZORVANE_SCREENSHOT_DIR "/%1%2.png")
+                                    .arg(state.replace(QLatin1Char(' '), QLatin1Char('-')),
+                                         scale > 1.0 ? QStringLiteral("-larger") : QString());
+        QDir().mkpath(QStringLiteral(ZORVANE_SCREENSHOT_DIR));
+        QVERIFY(window->grab().save(picture));
+        const QStringList cut = zorvane::test::CutTexts(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void qtTextsAreChinese()

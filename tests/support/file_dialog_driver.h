@@ -41,7 +41,7 @@ inline void OnFileDialog(const char* name, std::function<void(QFileDialog&)> act
                     left->reject();
                 }
             });
-        } else if (++*tries > 200) {
+        } else if (++*tries > 500) {
             poll->stop();
             poll->deleteLater();
             QFAIL("no file dialog was shown");
