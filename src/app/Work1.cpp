@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -31,8 +34,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <new>
 
 #include "app/About.h"
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "app/UpDown.h"
 #include "app/form_settings.h"
@@ -84,20 +89,11 @@ std::optional<TForm1::SaveChoice> DefaultChooseSaveFile(QWidget* parent, const Q
     // Shown without their patterns: "文本文件(*.TXT)" and "所有文件(*.*)".
     const QStringList filters = {QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"),
                                  QStringLiteral("所有文件(*.*) (*)")};
-    QFileDialog dialog(parent);
-    dialog.setObjectName("SaveDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    // The file written is often not the name typed (".TXT" is added), so the
-    // window asks about the real files itself.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    if (!lastName.isEmpty())
-        dialog.selectFile(lastName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<FileDialogChoice> choice =
+        RunFileDialog(parent, "SaveDialog1", true, filters, lastName);
+    if (!choice)
         return std::nullopt;
-    const int filter = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
-    return TForm1::SaveChoice{dialog.selectedFiles().first(), filter};
+    return TForm1::SaveChoice{choice->file, choice->filter};
 }
 
 }  // namespace
@@ -255,6 +251,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ScrollBox1 && event->type() == QEvent::Resize && created_)
         FormResize();
+    // Ctrl+C with nothing selected copies the whole output area.
+    if ((watched == Memo1 || watched == Edit1->lineEdit()) && CopyKeyWithoutSelection(watched, event))
+        return true;
     // Ctrl+wheel zooms the picture instead of scrolling it.
     if (watched == ScrollBox1->viewport() && WheelZoom(event))
         return true;
@@ -319,8 +318,8 @@ void TForm1::Edit1TextEdited(const QString& text)
         const int added = static_cast<int>(text.size() - edit1Text_.size());
         SetEdit1Text(edit1Text_);
         Edit1->lineEdit()->setCursorPosition(std::max(0, cursor - std::max(added, 0)));
-        showMessage(QStringLiteral("这个字符不能用于点阵文字:\n%1")
-                        .arg(QString::fromStdString(gbk.message())));
+        showMessage(QStringLiteral("这个字符没有GBK编码，不能用于点阵文字:\n%1")
+                        .arg(zorvane::CharsWithoutGbkText(text, false)));
         return;
     }
     edit1Text_ = text;
@@ -362,8 +361,10 @@ void TForm1::Button1Click()
     Edit1Change();
 }
 
+// Handlers whose work grows with the glyphs or the text end with a message
+// when memory runs out; the window stays as it was before.
 void TForm1::Button2Click()
-{
+try {
     zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
     glyphOptions.simpformat = Form2->SimpFormatChecked();
     glyphOptions.shortformat = Form2->ShortFormatChecked();
@@ -387,19 +388,13 @@ void TForm1::Button2Click()
     std::erase(text, '\r');
     // setPlainText replaces the old text itself: no clear() before it.
     Memo1->setPlainText(FromGbk(text));
+} catch (const std::bad_alloc&) {
+    Memo1->clear();
+    showError(QStringLiteral("内存不足:字模数据太大,没有生成。"));
 }
 
-void TForm1::Button4Click()
+QString TForm1::OutputFileText() const
 {
-    const std::optional<SaveChoice> choice = chooseSaveFile(lastSaveName_);
-    if (!choice || choice->name.isEmpty())
-        return;
-    lastSaveName_ = choice->name;
-    const zorvane::GlyphFileNames names = zorvane::GlyphDataFileNames(
-        choice->name.toStdString(),
-        choice->filter == 2 ? zorvane::SaveFilter::AllFiles : zorvane::SaveFilter::TextFiles);
-
-    // The output area as lines, each ended by CR LF, in GBK.
     QString text = Memo1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
@@ -409,10 +404,63 @@ void TForm1::Button4Click()
     QString crlf;
     for (const QString& line : lines)
         crlf += line + QStringLiteral("\r\n");
+    return crlf;
+}
+
+void TForm1::CopyOutputArea()
+{
+    QGuiApplication::clipboard()->setText(OutputFileText());
+}
+
+void TForm1::Memo1ContextPopup(const QPoint& pos)
+{
+    // The usual menu; with nothing selected its "复制" takes the whole area.
+    std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu(pos));
+    if (!Memo1->textCursor().hasSelection()) {
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("edit-copy")) {
+                a->setEnabled(!Memo1->document()->isEmpty());
+                connect(a, &QAction::triggered, this, &TForm1::CopyOutputArea);
+            }
+        }
+    }
+    menu->exec(Memo1->viewport()->mapToGlobal(pos));
+}
+
+bool TForm1::CopyKeyWithoutSelection(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Copy))
+        return false;
+    const bool selected = watched == Memo1 ? Memo1->textCursor().hasSelection()
+                                           : Edit1->lineEdit()->hasSelectedText();
+    if (selected)
+        return false;
+    // Claimed at the override, done at the press.
+    if (event->type() == QEvent::KeyPress)
+        CopyOutputArea();
+    event->accept();
+    return true;
+}
+
+void TForm1::Button4Click()
+try {
+    const std::optional<SaveChoice> choice = chooseSaveFile(lastSaveName_);
+    if (!choice || choice->name.isEmpty())
+        return;
+    lastSaveName_ = choice->name;
+    const zorvane::GlyphFileNames names = zorvane::GlyphDataFileNames(
+        choice->name.toStdString(),
+        choice->filter == 2 ? zorvane::SaveFilter::AllFiles : zorvane::SaveFilter::TextFiles);
+
+    // The output area as lines, each ended by CR LF, in GBK.
+    const QString crlf = OutputFileText();
     const zorvane::Result<std::string> data = zorvane::Utf8ToGbk(crlf.toStdString());
     if (!data) {
-        showError(QStringLiteral("输出区中有不能保存为 GBK 的文字，文件没有写入。\n%1")
-                      .arg(QString::fromStdString(data.message())));
+        showError(QStringLiteral("输出区中有GBK不能表示的字符，文件没有写入:\n%1")
+                      .arg(zorvane::CharsWithoutGbkText(crlf, true)));
         return;
     }
 
@@ -433,6 +481,8 @@ void TForm1::Button4Click()
         zorvane::SaveGlyphData(names, *data, withIndex ? &index : nullptr);
     if (!status)
         showError(QStringLiteral("保存失败:\n%1").arg(QString::fromStdString(status.message())));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:输出区的文字太大,文件没有写入。"));
 }
 
 void TForm1::optbuttonClick()

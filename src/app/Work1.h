@@ -114,6 +114,12 @@ public:
     void Button1Click();
     void Button2Click();
     void Button4Click();
+    // Puts the whole output area on the clipboard as the text a saved file
+    // holds (every line ended by CR LF). The output area's "复制" with nothing
+    // selected, and Ctrl+C there or in the text box with nothing selected.
+    void CopyOutputArea();
+    // The output area's context menu at pos (viewport coordinates).
+    void Memo1ContextPopup(const QPoint& pos);
     void optbuttonClick();
     void A1Click();
     void X1Click();
@@ -314,6 +320,8 @@ private:
     void LoadFormSettings();
     void Edit1TextEdited(const QString& text);
     void SetEdit1Text(const QString& text);
+    QString OutputFileText() const;
+    bool CopyKeyWithoutSelection(QObject* watched, QEvent* event);
     void ReadMargins();
     // widthboxChange and heightboxChange: the typed box leads, the other follows.
     void SizeBoxChanged(QComboBox* typed, QComboBox* follower);

@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <QWindow>
 
 #include <algorithm>
@@ -89,6 +90,33 @@ QComboBox* SizeList(QWidget* parent, const char* name, int from, int to, int ste
     return c;
 }
 
+// The text box is one line: line breaks and tabs that come with pasted or
+// dropped text are dropped, as the box could not show them and every one
+// would become a glyph of its own.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        const auto breaks = [](QChar c) {
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') ||
+                   c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        };
+        QString kept;
+        kept.reserve(input.size());
+        int keptPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (!breaks(input[i]))
+                kept += input[i];
+            else if (i < pos)
+                --keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -135,6 +163,7 @@ void TForm1::BuildUi()
     Edit1->setEditable(true);
     Edit1->setInsertPolicy(QComboBox::NoInsert);
     Edit1->setCompleter(nullptr);
+    Edit1->setValidator(new OneLineValidator(Edit1));
     Edit1->setToolTip(QStringLiteral("请在这里输入文字"));
     Edit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(Edit1, 1);
@@ -167,6 +196,7 @@ void TForm1::BuildUi()
     mono.setPointSize(10);
     Memo1->setFont(mono);
     Memo1->setFixedHeight(189);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(Memo1);
 
     // A hidden box that takes the keyboard when nothing else should.
@@ -511,6 +541,9 @@ void TForm1::ConnectHandlers()
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Memo1, &QPlainTextEdit::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
+    Memo1->installEventFilter(this);
+    Edit1->lineEdit()->installEventFilter(this);
 
     ScrollBox1->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::FocusWindowChanged);

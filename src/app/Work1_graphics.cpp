@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <new>
+
 #include "app/Icons.h"
 #include "base/gbk.h"
 #include "view/Dialog_new.h"
@@ -286,7 +288,7 @@ bool TForm1::ConfirmReplace(const QString& file)
 }
 
 bool TForm1::SaveCurrentPicture()
-{
+try {
     QString file = QString::fromStdString(pictureDoc.path);
     if (file.isEmpty()) {
         // An imported picture is offered its own name as a BMP file.
@@ -304,6 +306,9 @@ bool TForm1::SaveCurrentPicture()
     }
     pictureHistory.Saved(glyphTable, pictureDoc);
     return true;
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
+    return false;
 }
 
 void TForm1::newbuttonClick()
@@ -334,7 +339,7 @@ void TForm1::newbuttonClick()
 }
 
 void TForm1::openbuttonClick()
-{
+try {
     const QString chosen = choosePictureToOpen(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -352,6 +357,8 @@ void TForm1::openbuttonClick()
     EndNewPicture();
     ShowPictureSize();
     RedrawPanel();
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有打开。"));
 }
 
 void TForm1::savebuttonClick()
@@ -363,7 +370,7 @@ void TForm1::savebuttonClick()
 }
 
 void TForm1::othesavebuttonClick()
-{
+try {
     const QString chosen = choosePictureToSave(QString::fromStdString(pictureDoc.path));
     if (chosen.isEmpty())
         return;
@@ -379,6 +386,8 @@ void TForm1::othesavebuttonClick()
                  : zorvane::SaveGlyphStrip(glyphTable, file);
     if (!status)
         showError(QStringLiteral("图像没有保存:\n%1").arg(Message(status)));
+} catch (const std::bad_alloc&) {
+    showError(QStringLiteral("内存不足:图像太大,没有保存。"));
 }
 
 void TForm1::delbuttonClick()

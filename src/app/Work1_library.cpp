@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/Work1.h"
@@ -28,7 +29,7 @@ QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 void TForm1::StageCharsetTables()
-{
+try {
     const std::vector<std::filesystem::path> from = zorvane::TableSearchFolders();
     for (const zorvane::CharsetTable table : zorvane::kAllTables) {
         const zorvane::Status staged =
@@ -36,10 +37,12 @@ void TForm1::StageCharsetTables()
         if (!staged)
             showMessage(FromUtf8(staged.message()));
     }
+} catch (const std::bad_alloc&) {
+    showMessage(QStringLiteral("内存不足:字符集表太大,没有复制。"));
 }
 
 void TForm1::txtbuttonClick()
-{
+try {
     // The button is hidden in graphics mode: a picture makes no library.
     if (!CharacterMode() || txtmode)
         return;
@@ -142,4 +145,10 @@ void TForm1::txtbuttonClick()
         zorvane::RunLibrary(request, names.data, names.index, glyphTable, hooks);
     if (!outcome.status)
         showError(QStringLiteral("字库没有生成:\n%1").arg(FromUtf8(outcome.status.message())));
+} catch (const std::bad_alloc&) {
+    // The run itself reports memory running out; this is the text before it.
+    txtmode = 0;
+    txtchunk.clear();
+    showError(QStringLiteral("内存不足:字库太大,没有生成。"));
+    Edit1Change();
 }

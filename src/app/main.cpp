@@ -1,13 +1,17 @@
-#include <QApplication>
 #include <QFont>
 
+#include "app/GuardedApplication.h"
+#include "app/Language.h"
 #include "app/Work1.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("zorvane");
     QApplication::setApplicationVersion(ZORVANE_VERSION);
+    // Without the translation files the standard dialogs speak English;
+    // nothing else depends on them.
+    InstallChineseInterface(app);
     // The forms are laid out for a 9-point face with Chinese glyphs; prefer
     // the desktop's own face for Latin text and a CJK face for the rest.
     QFont font = QApplication::font();

@@ -99,6 +99,36 @@ Result<std::string> Utf8ToGbk(std::string_view utf8)
 
 namespace {
 
+// Calls f(at, length, gbk) for each UTF-8 character of utf8 until f returns
+// false; gbk is empty when the character has no GBK code or is invalid UTF-8
+// (length 1).
+template <class F>
+void ForEachUtf8Char(std::string_view utf8, F&& f)
+{
+    thread_local Converter conv("CP936", "UTF-8");
+    char buf[8];
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const std::size_t len = Utf8Length(utf8, at);
+        const std::string_view ch = utf8.substr(at, len);
+        std::string_view gbk;
+        if (static_cast<unsigned char>(ch[0]) < 0x80) {
+            gbk = ch;
+        } else if (conv.valid() && len > 1) {
+            char* in = const_cast<char*>(ch.data());
+            std::size_t inLeft = len;
+            char* dst = buf;
+            std::size_t dstLeft = sizeof buf;
+            if (iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) &&
+                inLeft == 0)
+                gbk = std::string_view(buf, sizeof buf - dstLeft);
+        }
+        if (!f(at, len, gbk))
+            return;
+        at += len;
+    }
+}
+
 // A pair iconv reads exactly as the program's rule splits it: a lead byte
 // 0x81..0xFE and a trail byte 0x40..0xFE other than 0x7F. Other characters
 // with a high lead byte (0x80, 0xFF, a bad trail, a lone lead) iconv would
@@ -172,6 +202,43 @@ void AppendRegularRun(Converter& conv, std::string_view run, std::string& out)
 }
 
 }  // namespace
+
+std::string Utf8ToGbkOrQuestionMarks(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    ForEachUtf8Char(utf8, [&](std::size_t, std::size_t, std::string_view gbk) {
+        if (gbk.empty())
+            out += '?';
+        else
+            out += gbk;
+        return true;
+    });
+    return out;
+}
+
+std::vector<CharWithoutGbk> FindCharsWithoutGbk(std::string_view utf8, std::size_t limit)
+{
+    std::vector<CharWithoutGbk> found;
+    std::size_t line = 1;
+    std::size_t column = 1;
+    ForEachUtf8Char(utf8, [&](std::size_t at, std::size_t len, std::string_view gbk) {
+        if (found.size() >= limit)
+            return false;
+        const std::string_view ch = utf8.substr(at, len);
+        if (ch == "\n") {
+            ++line;
+            column = 1;
+            return true;
+        }
+        if (gbk.empty())
+            found.push_back({line, column, std::string(ch), len > 1 ? DecodeUtf8(ch) : 0u});
+        if (ch != "\r")
+            ++column;
+        return true;
+    });
+    return found;
+}
 
 std::string GbkToUtf8(std::string_view gbk)
 {

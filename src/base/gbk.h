@@ -18,6 +18,24 @@ inline constexpr const char* kTooLongMessageUtf8 =
 // UTF-8 -> GBK. Fails naming the first character that has no GBK code (or the
 // offset of invalid UTF-8); never substitutes '?'.
 Result<std::string> Utf8ToGbk(std::string_view utf8);
+// UTF-8 -> GBK for a text that only names something (a file name in a
+// comment): each character without a GBK code, and each byte of invalid
+// UTF-8, becomes '?'.
+std::string Utf8ToGbkOrQuestionMarks(std::string_view utf8);
+
+// A character that has no GBK code, where it stands: line and column count
+// from 1, columns in characters, lines end at LF (a CR before it is part of
+// the line end).
+struct CharWithoutGbk {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string utf8;        // the character itself; invalid UTF-8 is one byte
+    unsigned codePoint = 0;  // 0 for invalid UTF-8
+};
+// The characters of utf8 that have no GBK code, in text order, at most limit
+// of them.
+std::vector<CharWithoutGbk> FindCharsWithoutGbk(std::string_view utf8, std::size_t limit);
+
 // GBK -> UTF-8. Bytes that form no GBK character (a lone lead byte) become
 // U+FFFD, so a display never fails.
 std::string GbkToUtf8(std::string_view gbk);

@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/save.h"
@@ -63,9 +61,25 @@ std::string SettingsPathFor(const std::string& executablePath)
     return SettingsPathFor(executablePath, Writable, ConfigHome());
 }
 
+namespace {
+
+Result<std::string> ReadSettingsBytes(const std::string& path)
+{
+    return ReadFileBytes(path, kMaxSettingsFileBytes, "a settings file");
+}
+
+}  // namespace
+
+Status CheckSettingsFile(const std::string& path)
+{
+    const Result<std::string> bytes = ReadSettingsBytes(path);
+    return bytes ? Status::Ok() : bytes.status();
+}
+
 struct SettingsStore::Impl {
     std::string path;
     CSimpleIniA ini{false, false, false};  // MBCS bytes, unique keys, no multi-line
+    Status keep;                           // why the file must not be replaced
 };
 
 SettingsStore::SettingsStore(std::string path) : impl_(std::make_unique<Impl>())
@@ -76,13 +90,18 @@ SettingsStore::SettingsStore(std::string path) : impl_(std::make_unique<Impl>())
     // store, every pass over another section would strip one more pair from
     // the values it merely carries along, so "\"hello\"" became hello.
     impl_->ini.SetQuotes(false);
-    std::ifstream in(impl_->path, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(impl_->path, ec);
+    if (!ec && size > kMaxSettingsFileBytes) {
+        impl_->keep = Status::Fail(impl_->path + ": is " + std::to_string(size) + " bytes, more than the " +
+                                   SizeText(kMaxSettingsFileBytes) +
+                                   " a settings file may have; it is left as it is");
         return;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    const std::string data = buf.str();
-    if (impl_->ini.LoadData(data.data(), data.size()) < 0)
+    }
+    const Result<std::string> data = ReadSettingsBytes(impl_->path);
+    if (!data)
+        return;
+    if (impl_->ini.LoadData(data->data(), data->size()) < 0)
         impl_->ini.Reset();
 }
 
@@ -147,6 +166,8 @@ void SettingsStore::SetString(const char* section, const char* key, const std::s
 
 Status SettingsStore::Save() const
 {
+    if (!impl_->keep)
+        return impl_->keep;
     // The program's config folder may not exist yet, nor the user's config
     // home on a fresh account. Folders made here are private, as the XDG
     // base directory rules ask.

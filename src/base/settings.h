@@ -23,10 +23,20 @@ bool IsProgramFolder(const std::string& folder);
 std::string SettingsPathFor(const std::string& executablePath, bool (*writable)(const std::string&),
                             const std::string& configHome);
 
+// A settings file holds a few hundred bytes; anything far larger is not one
+// and is refused before it is read.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = 4u << 20;
+
+// Whether path can be read as a settings file: it exists, is a regular file
+// (not a folder, device or pipe) of at most kMaxSettingsFileBytes and can be
+// read. The message names the path and the reason.
+Status CheckSettingsFile(const std::string& path);
+
 class SettingsStore {
 public:
     // Reads path; a missing, unreadable or malformed file reads as empty, so
-    // every value takes its default.
+    // every value takes its default. So does a file refused for its size or
+    // kind, which Save then leaves alone.
     explicit SettingsStore(std::string path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -45,6 +55,8 @@ public:
     void SetString(const char* section, const char* key, const std::string& value);
 
     // Writes the whole file back (atomically); keys of other sections stay.
+    // Fails, naming the file, when it was refused as too large when read:
+    // replacing it would drop whatever else it holds.
     Status Save() const;
 
 private:

@@ -1,4 +1,5 @@
 // zorvane-cli decode: glyph data back into dots.
+#include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -43,44 +44,85 @@ int DecodeCommand(Parsed& p, Io io)
     }
     sizes.half = p.size2;
 
-    Result<std::vector<DecodedGlyph>> glyphs = std::vector<DecodedGlyph>{};
-    if (p.binary) {
-        std::string index;
-        if (!p.index.empty()) {
-            auto read = ReadFileBytes(p.index);
-            if (!read)
-                return Fail(io, read.message());
-            index = std::move(*read);
-        }
-        const std::string* indexFile = p.index.empty() ? nullptr : &index;
-        glyphs = p.slots ? DecodeSlotLibrary(data, indexFile, p.format.scan(), sizes)
-                         : DecodeBinaryLibrary(data, indexFile, p.format.scan(), sizes);
-    } else {
-        glyphs = DecodeGlyphText(data, p.format, sizes);
+    std::string index;
+    if (p.binary && !p.index.empty()) {
+        auto read = ReadFileBytes(p.index);
+        if (!read)
+            return Fail(io, read.message());
+        index = std::move(*read);
     }
-    if (!glyphs)
-        return Fail(io, file + ": " + glyphs.message());
+    // Glyphs go to the output as they are decoded: a library of millions of
+    // glyphs is never held as dots, nor its text art as a whole.
+    const std::string* indexFile = p.index.empty() ? nullptr : &index;
+    const auto decode = [&](const GlyphSink& sink) {
+        if (!p.binary)
+            return DecodeGlyphTextEach(data, p.format, sizes, sink);
+        return p.slots ? DecodeSlotLibraryEach(data, indexFile, p.format.scan(), sizes, sink)
+                       : DecodeBinaryLibraryEach(data, indexFile, p.format.scan(), sizes, sink);
+    };
+    // A failure of the input names it; one of the output names that already.
+    std::optional<Status> outputFailure;
+    const auto inputFailure = [&](const Status& s) {
+        return Fail(io, outputFailure ? outputFailure->message() : file + ": " + s.message());
+    };
 
     if (EndsWith(p.output, ".png")) {
-        std::vector<Bitmap> dots;
-        for (const DecodedGlyph& g : *glyphs)
-            dots.push_back(g.glyph);
         LcdLook look;
         look.lcdpix = p.pixel;
-        auto png = PanelRowsPng(dots, look, 16);
+        PanelRowsPngBuilder rows(look, 16);
+        if (Status s = decode([&](DecodedGlyph& g) {
+                if (Status added = rows.Add(g.glyph); !added) {
+                    outputFailure = Status::Fail(p.output + ": " + added.message());
+                    return added;
+                }
+                return Status::Ok();
+            });
+            !s)
+            return inputFailure(s);
+        auto png = rows.Finish();
         if (!png)
             return Fail(io, p.output + ": " + png.message());
         if (Status s = SaveFile(p.output, *png); !s)
             return Fail(io, s.message());
         return kExitOk;
     }
-    const std::string art = GlyphArt(*glyphs);
+
+    PendingFile out;
+    if (!p.output.empty()) {
+        auto created = PendingFile::Create(p.output);
+        if (!created)
+            return Fail(io, created.message());
+        out = std::move(*created);
+    }
+    constexpr std::size_t kChunk = 1u << 20;
+    std::string art;
+    const auto flush = [&]() -> Status {
+        Status s = Status::Ok();
+        if (!p.output.empty()) {
+            s = out.Write(art);
+        } else {
+            io.out.write(art.data(), static_cast<std::streamsize>(art.size()));
+            if (!io.out)
+                s = Status::Fail("standard output: write failed");
+        }
+        art.clear();
+        if (!s)
+            outputFailure = s;
+        return s;
+    };
+    if (Status s = decode([&](DecodedGlyph& g) {
+            AppendGlyphArt(art, g);
+            return art.size() >= kChunk ? flush() : Status::Ok();
+        });
+        !s)
+        return inputFailure(s);
+    if (Status s = flush(); !s)
+        return Fail(io, s.message());
     if (p.output.empty()) {
-        io.out << art;
         io.out.flush();
         return io.out ? kExitOk : Fail(io, "standard output: write failed");
     }
-    if (Status s = SaveFile(p.output, art); !s)
+    if (Status s = out.Commit(); !s)
         return Fail(io, s.message());
     return kExitOk;
 }

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
 
 #include "base/gbk.h"
+#include "base/settings.h"
 #include "cli/option_table.h"
 #include "options/option_settings.h"
 
@@ -339,7 +340,9 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
             int index = 0;
             const std::size_t colon = arg.rfind(':');
             long n;
-            if (colon != std::string::npos && !std::ifstream(arg) &&
+            std::error_code ec;
+            // exists(), not opening it: opening a pipe would wait for a writer.
+            if (colon != std::string::npos && !std::filesystem::exists(arg, ec) &&
                 ParseInt(arg.substr(colon + 1), n) && n >= 0 && n < 65536) {
                 path = arg.substr(0, colon);
                 index = static_cast<int>(n);
@@ -377,6 +380,9 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
             auto gbk = Utf8ToGbk(arg);
             if (!gbk)
                 return Fail(io, name + ": " + gbk.message());
+            if (gbk->size() > kMaxAffixBytes)
+                return Usage(io, cmd, name + ": an affix text has at most " + std::to_string(kMaxAffixBytes) +
+                                          " bytes in GBK, this one " + std::to_string(gbk->size()));
             affixes.emplace_back(row->id, *gbk);
             break;
         }
@@ -411,8 +417,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
     // FORMAT: settings file, then the preset in the final number base, then flags.
     OptionSettings settings;
     if (parsed.settings) {
-        if (!std::ifstream(*parsed.settings))
-            return Fail(io, *parsed.settings + ": cannot read the settings file");
+        if (Status s = CheckSettingsFile(*parsed.settings); !s)
+            return Fail(io, s.message());
         settings = LoadOptionSettings(*parsed.settings);
     }
     GlyphDataOptions& f = parsed.format;

@@ -17,19 +17,17 @@ int PictureCommand(Parsed& p, Io io)
     if (p.positional.size() != 1)
         return Usage(io, p.command, p.positional.empty() ? "BMPFILE is missing" : "only one BMPFILE is taken");
 
-    // The picture's name is its glyph's text in the comments and the index,
-    // so it has to be writable in GBK.
+    // The picture's name is its glyph's text in the comments and the index;
+    // a character GBK lacks is written there as '?'.
     const std::string& path = p.positional[0];
-    auto name = Utf8ToGbk(path);
-    if (!name)
-        return Fail(io, path + ": the file name cannot be written in GBK: " + name.message());
+    std::string name = Utf8ToGbkOrQuestionMarks(path);
 
     Result<Picture> picture = ReadBmpFile(path);
     if (!picture)
         return Fail(io, picture.message());
 
     auto table = std::make_unique<GlyphTable>();
-    table->texts.push_back(std::move(*name));
+    table->texts.push_back(std::move(name));
     table->cells[0].glyph = std::move(picture->pixels);
 
     HeaderInfo header;

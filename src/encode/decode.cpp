@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "encode/layout.h"
 #include "encode/scan.h"
@@ -181,49 +182,97 @@ Status CheckScanMode(int changeorder)
 
 }  // namespace
 
-Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
-                                                  const GlyphDataOptions& options,
-                                                  const DecodeSizes& sizes)
-{
-    if (Status s = CheckScanMode(options.changeorder); !s)
-        return s;
-    const std::vector<std::string> lines = SplitCrLfLines(text);
-    std::vector<DecodedGlyph> glyphs;
-    std::vector<bool> sized;
-    DecodedGlyph pending;
-    bool anyPending = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
+namespace {
+
+// The lines of CR LF text, in place; a lone CR before the CR LF is dropped.
+class CrLfLines {
+public:
+    explicit CrLfLines(std::string_view text) : rest_(text) {}
+    bool Next(std::string_view& line)
+    {
+        if (rest_.empty())
+            return false;
+        const std::size_t end = rest_.find("\r\n");
+        line = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 2);
         if (!line.empty() && line.back() == '\r')  // tolerate a lone CR
-            line.pop_back();
+            line.remove_suffix(1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+std::string LineNo(std::size_t i) { return "line " + std::to_string(i + 1); }
+
+// One pass over glyph data text. Without a sink it only checks; with one it
+// makes each glyph's dots and hands it on as soon as no header line can
+// follow it any more.
+Status WalkGlyphText(std::string_view text, const GlyphDataOptions& options, const DecodeSizes& sizes,
+                     const GlyphSink* sink)
+{
+    DecodedGlyph current;  // the last glyph with its comment, which a header line may still size
+    bool haveCurrent = false;
+    bool sized = false;
+    int width = 0;
+    int height = 0;
+    std::size_t index = 0;  // current's place, counting from 0
+    DecodedGlyph pending;   // data lines still waiting for their comment
+    bool anyPending = false;
+
+    const auto finish = [&]() -> Status {
+        if (!haveCurrent)
+            return Status::Ok();
+        haveCurrent = false;
+        if (!sized) {
+            // Glyphs without a header take the assumed size of their kind.
+            std::tie(width, height) = sizes.For(current.text.size());
+            if (ScanByteCount(width, height, options.changeorder) != current.bytes.size())
+                return Status::Fail(Describe(current, index) + " has " + std::to_string(current.bytes.size()) +
+                                    " bytes, which is not " + std::to_string(width) + " X " +
+                                    std::to_string(height) + " in this scan mode (give its size)");
+        }
+        ++index;
+        if (!sink)
+            return Status::Ok();
+        current.glyph =
+            UnscanGlyph(current.bytes.data(), current.bytes.size(), width, height, options.scan());
+        return (*sink)(current);
+    };
+
+    CrLfLines lines(text);
+    std::string_view line;
+    for (std::size_t i = 0; lines.Next(line); ++i) {
         int w = 0;
         int h = 0;
         if (ParseHeader(line, options.frame.headerprefix, w, h)) {
             if (anyPending)
-                return Status::Fail("line " + std::to_string(i + 1) +
-                                    ": a header line inside a glyph's data lines");
+                return Status::Fail(LineNo(i) + ": a header line inside a glyph's data lines");
             // The header follows the glyph it describes; with no data lines
             // before it the glyph had no bytes.
-            if (glyphs.empty() || sized.back()) {
-                glyphs.emplace_back();
-                sized.push_back(false);
+            if (!haveCurrent || sized) {
+                if (Status s = finish(); !s)
+                    return s;
+                current = {};
+                haveCurrent = true;
+                sized = false;
             }
             // No glyph or picture is larger; the dots are only allocated
             // once the bytes are there to fill them.
             if (w > kMaxPictureSide || h > kMaxPictureSide)
-                return Status::Fail("line " + std::to_string(i + 1) + ": a header line of " +
-                                    std::to_string(w) + " X " + std::to_string(h) +
-                                    " dots; glyphs are at most " + std::to_string(kMaxPictureSide) +
-                                    " X " + std::to_string(kMaxPictureSide));
+                return Status::Fail(LineNo(i) + ": a header line of " + std::to_string(w) + " X " +
+                                    std::to_string(h) + " dots; glyphs are at most " +
+                                    std::to_string(kMaxPictureSide) + " X " + std::to_string(kMaxPictureSide));
             const std::size_t want = ScanByteCount(w, h, options.changeorder);
-            if (glyphs.back().bytes.size() != want)
-                return Status::Fail("line " + std::to_string(i + 1) + ": " +
-                                    Describe(glyphs.back(), glyphs.size() - 1) + " has " +
-                                    std::to_string(glyphs.back().bytes.size()) +
-                                    " bytes, its header says " + std::to_string(w) + " X " +
-                                    std::to_string(h) + " (" + std::to_string(want) + " bytes)");
-            glyphs.back().glyph = Bitmap(w, h);
-            sized.back() = true;
+            if (current.bytes.size() != want)
+                return Status::Fail(LineNo(i) + ": " + Describe(current, index) + " has " +
+                                    std::to_string(current.bytes.size()) + " bytes, its header says " +
+                                    std::to_string(w) + " X " + std::to_string(h) + " (" +
+                                    std::to_string(want) + " bytes)");
+            width = w;
+            height = h;
+            sized = true;
             continue;
         }
         DataLine data;
@@ -231,40 +280,120 @@ Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
             // With a line prefix a broken data line can be told from the
             // index and paragraph lines, which are skipped.
             const std::string& lp = options.affixes.lineprefix;
-            if (!lp.empty() && line.compare(0, lp.size(), lp) == 0)
-                return Status::Fail("line " + std::to_string(i + 1) +
-                                    " starts like a data line but cannot be read: " +
+            if (!lp.empty() && line.substr(0, lp.size()) == lp)
+                return Status::Fail(LineNo(i) + " starts like a data line but cannot be read: " +
                                     GbkToUtf8(line.substr(0, 60)));
             continue;
         }
         pending.bytes.insert(pending.bytes.end(), data.values.begin(), data.values.end());
         anyPending = true;
         if (data.hasComment) {
+            // The glyph before it can no longer get a header line.
+            if (Status s = finish(); !s)
+                return s;
             pending.text = data.text;
             pending.number = data.number;
-            glyphs.push_back(std::move(pending));
-            sized.push_back(false);
+            current = std::move(pending);
+            haveCurrent = true;
+            sized = false;
             pending = {};
             anyPending = false;
         }
     }
     if (anyPending)
         return Status::Fail("the last glyph's data lines end without a comment");
-    // Glyphs without a header take the assumed size of their kind.
-    for (std::size_t k = 0; k < glyphs.size(); ++k) {
-        DecodedGlyph& g = glyphs[k];
-        if (!sized[k]) {
-            const auto [w, h] = sizes.For(g.text.size());
-            if (ScanByteCount(w, h, options.changeorder) != g.bytes.size())
-                return Status::Fail(Describe(g, k) + " has " + std::to_string(g.bytes.size()) +
-                                    " bytes, which is not " + std::to_string(w) + " X " +
-                                    std::to_string(h) + " in this scan mode (give its size)");
-            g.glyph = Bitmap(w, h);
-        }
-        g.glyph = UnscanGlyph(g.bytes.data(), g.bytes.size(), g.glyph.width(), g.glyph.height(),
-                              options.scan());
+    return finish();
+}
+
+// One pass over a binary library, checking only without a sink.
+Status WalkBinaryLibrary(std::string_view data, const std::string* indexLine, const ScanOptions& scan,
+                         const DecodeSizes& sizes, const GlyphSink* sink)
+{
+    if (data.size() < 2 || data.substr(data.size() - 2) != "\r\n")
+        return Status::Fail("a binary library ends with CR LF, this data does not");
+    data.remove_suffix(2);
+    std::string_view chars;
+    if (indexLine) {
+        chars = *indexLine;
+        if (chars.size() >= 2 && chars.substr(chars.size() - 2) == "\r\n")
+            chars.remove_suffix(2);
     }
+    std::size_t at = 0;
+    std::size_t c = 0;  // the next character of the index line
+    for (std::size_t k = 0; indexLine ? c < chars.size() : at < data.size(); ++k) {
+        // The character rule of the whole program (ForEachGbkChar).
+        std::string_view text;
+        if (indexLine) {
+            const bool lead = static_cast<unsigned char>(chars[c]) >= 0x80;
+            text = chars.substr(c, lead && c + 1 < chars.size() ? 2 : 1);
+            c += lead ? 2 : 1;
+        }
+        const auto [w, h] = sizes.For(indexLine ? text.size() : 2);
+        const std::size_t r = ScanByteCount(w, h, scan.changeorder);
+        if (r == 0 && !indexLine)
+            return Status::Fail("the record size is 0 bytes");
+        if (data.size() - at < r)
+            return Status::Fail("record " + std::to_string(k) + " needs " + std::to_string(r) + " bytes, " +
+                                std::to_string(data.size() - at) + " are left");
+        if (sink) {
+            DecodedGlyph g;
+            g.text = std::string(text);
+            g.number = static_cast<long>(k);
+            g.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                           data.begin() + static_cast<std::ptrdiff_t>(at + r));
+            g.glyph = UnscanGlyph(g.bytes.data(), r, w, h, scan);
+            if (Status s = (*sink)(g); !s)
+                return s;
+        }
+        at += r;
+    }
+    if (at != data.size())
+        return Status::Fail(std::to_string(data.size() - at) +
+                            " bytes are left after the last record: the sizes do not fit");
+    return Status::Ok();
+}
+
+GlyphSink Collect(std::vector<DecodedGlyph>& glyphs)
+{
+    return [&glyphs](DecodedGlyph& g) {
+        glyphs.push_back(std::move(g));
+        return Status::Ok();
+    };
+}
+
+}  // namespace
+
+Status DecodeGlyphTextEach(std::string_view text, const GlyphDataOptions& options, const DecodeSizes& sizes,
+                           const GlyphSink& sink)
+{
+    if (Status s = CheckScanMode(options.changeorder); !s)
+        return s;
+    if (Status s = WalkGlyphText(text, options, sizes, nullptr); !s)
+        return s;
+    return WalkGlyphText(text, options, sizes, &sink);
+}
+
+Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
+                                                  const GlyphDataOptions& options,
+                                                  const DecodeSizes& sizes)
+{
+    if (Status s = CheckScanMode(options.changeorder); !s)
+        return s;
+    std::vector<DecodedGlyph> glyphs;
+    const GlyphSink sink = Collect(glyphs);
+    if (Status s = WalkGlyphText(text, options, sizes, &sink); !s)
+        return s;
     return glyphs;
+}
+
+Status DecodeBinaryLibraryEach(std::string_view data, const std::string* indexLine, const ScanOptions& scan,
+                               const DecodeSizes& sizes, const GlyphSink& sink)
+{
+    if (Status s = CheckScanMode(scan.changeorder); !s)
+        return s;
+    if (Status s = WalkBinaryLibrary(data, indexLine, scan, sizes, nullptr); !s)
+        return s;
+    return WalkBinaryLibrary(data, indexLine, scan, sizes, &sink);
 }
 
 Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
@@ -274,39 +403,10 @@ Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
 {
     if (Status s = CheckScanMode(scan.changeorder); !s)
         return s;
-    if (data.size() < 2 || data.substr(data.size() - 2) != "\r\n")
-        return Status::Fail("a binary library ends with CR LF, this data does not");
-    data.remove_suffix(2);
-    std::vector<std::string> chars;
-    if (indexLine) {
-        std::string_view line = *indexLine;
-        if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
-            line.remove_suffix(2);
-        chars = SplitGbk(line);
-    }
     std::vector<DecodedGlyph> glyphs;
-    std::size_t at = 0;
-    for (std::size_t k = 0; indexLine ? k < chars.size() : at < data.size(); ++k) {
-        DecodedGlyph g;
-        if (indexLine)
-            g.text = chars[k];
-        g.number = static_cast<long>(k);
-        const auto [w, h] = sizes.For(indexLine ? g.text.size() : 2);
-        const std::size_t r = ScanByteCount(w, h, scan.changeorder);
-        if (r == 0 && !indexLine)
-            return Status::Fail("the record size is 0 bytes");
-        if (data.size() - at < r)
-            return Status::Fail("record " + std::to_string(k) + " needs " + std::to_string(r) +
-                                " bytes, " + std::to_string(data.size() - at) + " are left");
-        g.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
-                       data.begin() + static_cast<std::ptrdiff_t>(at + r));
-        at += r;
-        g.glyph = UnscanGlyph(g.bytes.data(), r, w, h, scan);
-        glyphs.push_back(std::move(g));
-    }
-    if (at != data.size())
-        return Status::Fail(std::to_string(data.size() - at) +
-                            " bytes are left after the last record: the sizes do not fit");
+    const GlyphSink sink = Collect(glyphs);
+    if (Status s = WalkBinaryLibrary(data, indexLine, scan, sizes, &sink); !s)
+        return s;
     return glyphs;
 }
 
@@ -345,10 +445,8 @@ Status ParseSlotIndex(std::string_view file, std::vector<std::pair<std::string, 
 
 }  // namespace
 
-Result<std::vector<DecodedGlyph>> DecodeSlotLibrary(std::string_view data,
-                                                    const std::string* indexFile,
-                                                    const ScanOptions& scan,
-                                                    const DecodeSizes& sizes)
+Status DecodeSlotLibraryEach(std::string_view data, const std::string* indexFile, const ScanOptions& scan,
+                             const DecodeSizes& sizes, const GlyphSink& sink)
 {
     if (Status s = CheckScanMode(scan.changeorder); !s)
         return s;
@@ -367,42 +465,69 @@ Result<std::vector<DecodedGlyph>> DecodeSlotLibrary(std::string_view data,
         return Status::Fail(std::to_string(data.size()) + " bytes are not a whole number of " +
                             std::to_string(w) + " X " + std::to_string(h) + " records (" +
                             std::to_string(r) + " bytes each)");
-    std::vector<DecodedGlyph> glyphs(data.size() / r);
-    for (DecodedGlyph& g : glyphs)
-        g.blankSlot = indexFile != nullptr;
+    const std::size_t count = data.size() / r;
     for (const auto& [ch, k] : entries) {
-        if (k >= glyphs.size())
-            return Status::Fail("the index names record " + std::to_string(k) + " of " +
-                                std::to_string(glyphs.size()));
+        if (k >= count)
+            return Status::Fail("the index names record " + std::to_string(k) + " of " + std::to_string(count));
         if (ch.size() != entries.front().first.size())
             return Status::Fail("the index mixes single-byte and double-byte characters; a slot "
                                 "library has one record size");
-        glyphs[k].text = ch;
-        glyphs[k].blankSlot = false;
     }
-    for (std::size_t k = 0; k < glyphs.size(); ++k) {
-        DecodedGlyph& g = glyphs[k];
+    // In record order; of two entries for one record the later counts.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        DecodedGlyph g;
+        g.blankSlot = indexFile != nullptr;
+        while (next < entries.size() && entries[next].second == k) {
+            g.text = entries[next].first;
+            g.blankSlot = false;
+            ++next;
+        }
         g.number = static_cast<long>(k);
         g.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(k * r),
                        data.begin() + static_cast<std::ptrdiff_t>((k + 1) * r));
         g.glyph = UnscanGlyph(g.bytes.data(), r, w, h, scan);
+        if (Status s = sink(g); !s)
+            return s;
     }
+    return Status::Ok();
+}
+
+Result<std::vector<DecodedGlyph>> DecodeSlotLibrary(std::string_view data,
+                                                    const std::string* indexFile,
+                                                    const ScanOptions& scan,
+                                                    const DecodeSizes& sizes)
+{
+    std::vector<DecodedGlyph> glyphs;
+    if (Status s = DecodeSlotLibraryEach(data, indexFile, scan, sizes, Collect(glyphs)); !s)
+        return s;
     return glyphs;
+}
+
+void AppendGlyphArt(std::string& out, const DecodedGlyph& g)
+{
+    out += "= " + (g.blankSlot ? std::string("(blank slot)") : GbkToUtf8(g.text)) + " (" +
+           std::to_string(g.number) + ") " + std::to_string(g.glyph.width()) + "x" +
+           std::to_string(g.glyph.height()) + "\n";
+    const std::size_t w = static_cast<std::size_t>(std::max(g.glyph.width(), 0));
+    const std::size_t at = out.size();
+    out.resize(at + (w + 1) * static_cast<std::size_t>(std::max(g.glyph.height(), 0)));
+    char* p = out.data() + at;
+    for (int y = 0; y < g.glyph.height(); ++y) {
+        const std::uint32_t* row = g.glyph.Row(y);
+        for (std::size_t x = 0; x < w; ++x)
+            *p++ = row[x] != kWhite ? '#' : '.';
+        *p++ = '\n';
+    }
 }
 
 std::string GlyphArt(const std::vector<DecodedGlyph>& glyphs)
 {
     std::string out;
-    for (const DecodedGlyph& g : glyphs) {
-        out += "= " + (g.blankSlot ? std::string("(blank slot)") : GbkToUtf8(g.text)) + " (" +
-               std::to_string(g.number) + ") " +
-               std::to_string(g.glyph.width()) + "x" + std::to_string(g.glyph.height()) + "\n";
-        for (int y = 0; y < g.glyph.height(); ++y) {
-            for (int x = 0; x < g.glyph.width(); ++x)
-                out += g.glyph.IsLit(x, y) ? '#' : '.';
-            out += '\n';
-        }
-    }
+    for (const DecodedGlyph& g : glyphs)
+        AppendGlyphArt(out, g);
     return out;
 }
 

@@ -4,6 +4,7 @@
 // encoder, so a round trip gives back the same dots.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ struct DecodeSizes {
 Bitmap UnscanGlyph(const std::uint8_t* bytes, std::size_t count, int width, int height,
                    const ScanOptions& scan);
 
+// Takes the decoded glyphs one at a time, in order (it may move from them);
+// a failure stops the decoding and is handed back.
+using GlyphSink = std::function<Status(DecodedGlyph& glyph)>;
+
 // Parses glyph data text (GBK, as saved): data lines, comments and header
 // lines are recognised by the affixes of options; other lines (index, the
 // paragraph lines) are skipped. Fails naming the line that cannot be read,
@@ -44,6 +49,11 @@ Bitmap UnscanGlyph(const std::uint8_t* bytes, std::size_t count, int width, int 
 Result<std::vector<DecodedGlyph>> DecodeGlyphText(std::string_view text,
                                                   const GlyphDataOptions& options,
                                                   const DecodeSizes& sizes);
+// The same, handing each glyph to sink as soon as it is complete, so only
+// one glyph's dots are held at a time. The text is checked whole first: sink
+// sees no glyph of a text that fails.
+Status DecodeGlyphTextEach(std::string_view text, const GlyphDataOptions& options,
+                           const DecodeSizes& sizes, const GlyphSink& sink);
 
 // Splits a binary library (records, then CR LF) into glyphs. indexLine, when
 // given, is the binary-mode index line: its k-th character is record k's.
@@ -52,6 +62,10 @@ Result<std::vector<DecodedGlyph>> DecodeBinaryLibrary(std::string_view data,
                                                       const std::string* indexLine,
                                                       const ScanOptions& scan,
                                                       const DecodeSizes& sizes);
+// The same, one glyph at a time, after the whole library has been checked.
+Status DecodeBinaryLibraryEach(std::string_view data, const std::string* indexLine,
+                               const ScanOptions& scan, const DecodeSizes& sizes,
+                               const GlyphSink& sink);
 
 // Splits a slot library (one record per code slot, then CR LF). indexFile,
 // when given, is its index file: entries " X(k)" naming record k; the
@@ -63,9 +77,15 @@ Result<std::vector<DecodedGlyph>> DecodeSlotLibrary(std::string_view data,
                                                     const std::string* indexFile,
                                                     const ScanOptions& scan,
                                                     const DecodeSizes& sizes);
+// The same, one glyph at a time, after the library and its index have been checked.
+Status DecodeSlotLibraryEach(std::string_view data, const std::string* indexFile,
+                             const ScanOptions& scan, const DecodeSizes& sizes,
+                             const GlyphSink& sink);
 
-// The glyphs as text art: a line "= X (n) WxH" (UTF-8; "= (blank slot) (n)
+// A glyph as text art: a line "= X (n) WxH" (UTF-8; "= (blank slot) (n)
 // WxH" for a slot without a character), then rows of # and .
+void AppendGlyphArt(std::string& out, const DecodedGlyph& glyph);
+// The glyphs as text art, one after the other.
 std::string GlyphArt(const std::vector<DecodedGlyph>& glyphs);
 
 }  // namespace zorvane

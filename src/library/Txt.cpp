@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "app/FileDialogs.h"
 #include "app/Icons.h"
 #include "library/library_text.h"
 #include "library/txt_files.h"
@@ -48,35 +48,6 @@ const QStringList& TxtFilters()
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
-std::optional<TForm6::FileChoice> DefaultChooseSaveFile(QWidget* parent, const QStringList& filters)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName("SaveDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    // The file written is often not the name typed (an extension is set), so
-    // the run asks about the real files itself.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    return TForm6::FileChoice{dialog.selectedFiles().first(), index < 0 ? 1 : index + 1};
-}
-
-std::optional<QString> DefaultChooseOpenFile(QWidget* parent, const QStringList& filters)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName("OpenDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    dialog.setOptions(QFileDialog::HideNameFilterDetails);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
-}
-
 }  // namespace
 
 QString DefaultTableFolder()
@@ -89,8 +60,18 @@ TForm6::TForm6(std::string settingsPath, QWidget* parent)
     : QDialog(parent), tableFolder(DefaultTableFolder()), settingsPath_(std::move(settingsPath))
 {
     setObjectName("TForm6");
-    chooseSaveFile = [this](const QStringList& f) { return DefaultChooseSaveFile(this, f); };
-    chooseOpenFile = [this](const QStringList& f) { return DefaultChooseOpenFile(this, f); };
+    chooseSaveFile = [this](const QStringList& f) -> std::optional<FileChoice> {
+        const std::optional<FileDialogChoice> c = RunFileDialog(this, "SaveDialog1", true, f, QString());
+        if (!c)
+            return std::nullopt;
+        return FileChoice{c->file, c->filter};
+    };
+    chooseOpenFile = [this](const QStringList& f) -> std::optional<QString> {
+        const std::optional<FileDialogChoice> c = RunFileDialog(this, "OpenDialog1", false, f, QString());
+        if (!c)
+            return std::nullopt;
+        return c->file;
+    };
     showMessage = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Zorvane"), text);
     };

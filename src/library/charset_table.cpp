@@ -317,7 +317,7 @@ Result<fs::path> FindTableFile(CharsetTable table)
 
 Result<std::vector<std::string>> ReadTableLines(const fs::path& path)
 {
-    auto read = ReadFileBytes(path.string());
+    auto read = ReadFileBytes(path.string(), kMaxTableFileBytes, "a character-set table");
     if (!read)
         return read.status();
     const std::string& bytes = *read;

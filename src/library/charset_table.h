@@ -7,6 +7,7 @@
 // program is built and shipped beside it.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,7 +69,14 @@ std::vector<std::filesystem::path> TableSearchFolders();
 // table's message, naming the folders searched.
 Result<std::filesystem::path> FindTableFile(CharsetTable table);
 
-// A table file's lines, GBK; CR LF, a lone CR or a lone LF end a line.
+// A table holds one character set: GB2312.ZRV as shipped has 13,670 bytes,
+// every GBK character would take about 48 KB. A larger file is not a table
+// and is refused before it is read.
+inline constexpr std::uintmax_t kMaxTableFileBytes = 1u << 20;
+
+// A table file's lines, GBK; CR LF, a lone CR or a lone LF end a line. Fails,
+// naming the file, for one that is not a regular file or is larger than
+// kMaxTableFileBytes.
 Result<std::vector<std::string>> ReadTableLines(const std::filesystem::path& path);
 
 // Finds and reads a table, lines joined: the library text of a table run.

@@ -28,7 +28,8 @@ Status StageTableCopy(CharsetTable table, const std::vector<fs::path>& from,
             break;
     }
     if (!lines)
-        return Status::Fail(name + "打开错误，请检查该文件");
+        return Status::Fail(name + "打开错误，请检查该文件" +
+                            (lines.message().empty() ? std::string() : ":\n" + lines.message()));
 
     std::string text;
     for (const std::string& line : *lines)

@@ -22,8 +22,9 @@ Result<std::string> ReadLibraryTextLines(const std::string& path);
 // Reads the table from the first of the folders that holds a readable copy
 // and writes its lines, each ended by CR LF, to copyFolder (created when
 // missing). Fails with "<table>打开错误，请检查该文件" when no folder has the
-// table (the old copy then stays as it was), or with a message naming the
-// copy when it cannot be written.
+// table, followed by the reason when one has a file it refuses (too large,
+// not a regular file); the old copy then stays as it was. Fails with a
+// message naming the copy when it cannot be written.
 Status StageTableCopy(CharsetTable table, const std::vector<std::filesystem::path>& from,
                       const std::filesystem::path& copyFolder);
 

@@ -40,13 +40,15 @@ std::string ToGbk(const QString& text)
 }
 
 // Affixes are GBK byte strings: a character the code page lacks could not be
-// written to the output or the settings file.
+// written to the output or the settings file, and a text past the affix
+// limit would be refused when read back.
 class GbkValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        return Utf8ToGbk(input.toStdString()) ? Acceptable : Invalid;
+        const Result<std::string> gbk = Utf8ToGbk(input.toStdString());
+        return gbk && gbk->size() <= kMaxAffixBytes ? Acceptable : Invalid;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // GlyphDataOptions: everything that shapes glyph data. Texts are GBK.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace zorvane {
 // item numbers are stored in the settings file ("输出格式"), so they never move.
 enum class Preset { A51 = 0, C51 = 1, As31 = 2, C99 = 3, Sdas8051 = 4 };
 inline constexpr int kPresetCount = 5;
+
+// Longest affix text, in GBK bytes. Each value of glyph data repeats its
+// affixes, so an affix of a megabyte would make gigabytes of text; the
+// options dialog, the settings file and the command line all stop here.
+inline constexpr std::size_t kMaxAffixBytes = 255;
 
 struct Affixes {
     std::string paraprefix;

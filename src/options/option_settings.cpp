@@ -124,8 +124,11 @@ OptionSettings LoadOptionSettings(const std::string& iniPath)
         // The defaults of the custom edits: note 注释后缀 defaults to a lone quote.
         Affixes def;
         def.statpostfix.assign(1, '"');
-        for (const AffixKey& k : kAffixKeys)
-            s.affixes.*k.field = ini.GetString(kSection, k.key, def.*k.field);
+        for (const AffixKey& k : kAffixKeys) {
+            std::string v = ini.GetString(kSection, k.key, def.*k.field);
+            // Longer than the dialog allows: out of range, like any other value.
+            s.affixes.*k.field = v.size() <= kMaxAffixBytes ? std::move(v) : def.*k.field;
+        }
     } else {
         s.formatIndex = Item(i("输出格式", s.formatIndex), kPresetCount, s.formatIndex);
         s.affixes = PresetAffixes(PresetOfItem(s.formatIndex), s.hexdecdot, DataName(s.name, ""));

@@ -44,8 +44,8 @@ struct OptionSettings {
 // ("索引前缀", "索引后缀") are read with the other custom ones, empty by default.
 // Values the dialog cannot show are replaced: a radio item or format outside
 // its items and a "像素大小" outside 0..11 take the default, a count outside
-// 1..9999 is 16, colours keep their low 24 bits, and a position that does not
-// fit an int takes its default.
+// 1..9999 is 16, colours keep their low 24 bits, a position that does not
+// fit an int and an affix longer than kMaxAffixBytes take their default.
 OptionSettings LoadOptionSettings(const std::string& iniPath);
 
 // Writes the section in its fixed key order: the eleven affixes when

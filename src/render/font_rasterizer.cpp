@@ -380,15 +380,18 @@ struct FontRasterizer::Impl {
         p.slant = spec.italic && !p.face->italicStyle;
     }
     // Whether face f of a stand-in draws the cell; sets p up for it.
-    bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec, Placement& p);
+    // cell: SongCellMetrics of spec, worked out once per character.
+    bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
+                     const CellMetrics& cell, Placement& p);
     // textBaseline: the baseline of the explicit face the stand-in fills in
     // for; none for 宋体 and unknown faces.
     std::optional<Placement> PlaceStandIn(const StandIn& standIn, char32_t cp, const FontSpec& spec,
+                                          const CellMetrics& cell,
                                           std::optional<int> textBaseline);
     // The first stand-in that draws the cell sets the baseline for all of
     // them: letters from one stand-in stand on the line the hanzi of another
     // stand on.
-    int SongBaseline(const FontSpec& spec);
+    int SongBaseline(const FontSpec& spec, const CellMetrics& cell);
     // Whether p draws from an embedded or bitmap strike rather than outlines.
     static bool UsesStrike(const Placement& p);
     // The baseline nearest `baseline` that keeps a strike's hanzi, and with
@@ -579,12 +582,13 @@ int FontRasterizer::Impl::FittedBaseline(const Placement& p, int baseline, bool 
     if (!UsesStrike(p))
         return baseline;
     const Face::StrikeInk& ink = StrikeInkOf(p);
-    std::vector<InkSpan> spans;
+    InkSpan spans[2];
+    std::size_t n = 0;
     if (ink.hanzi)
-        spans.push_back(*ink.hanzi);
+        spans[n++] = *ink.hanzi;
     if (letters && ink.letters)
-        spans.push_back(*ink.letters);
-    return FitBaseline(baseline, p.cell.cellHeight, spans);
+        spans[n++] = *ink.letters;
+    return FitBaseline(baseline, p.cell.cellHeight, std::span<const InkSpan>(spans, n));
 }
 
 std::optional<Placement> FontRasterizer::Impl::ExplicitCell(const std::vector<Face*>& group,
@@ -651,9 +655,8 @@ std::optional<Placement> FontRasterizer::Impl::PlaceExplicit(std::optional<Place
 }
 
 bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
-                                       Placement& p)
+                                       const CellMetrics& cell, Placement& p)
 {
-    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
     p = Placement();
     p.face = f;
     p.cell = cell;
@@ -675,9 +678,8 @@ bool FontRasterizer::Impl::StandInFace(const StandIn& standIn, Face* f, const Fo
     return true;
 }
 
-int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
+int FontRasterizer::Impl::SongBaseline(const FontSpec& spec, const CellMetrics& cell)
 {
-    const CellMetrics cell = SongCellMetrics(spec.height, spec.width);
     const auto key = std::make_pair(cell.ppem, cell.xppem);
     if (auto it = songBaselines.find(key); it != songBaselines.end())
         return it->second;
@@ -687,7 +689,7 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
     for (const StandIn& standIn : StandIns())
         for (Face* f : standIn.faces) {
             Placement p;
-            if (!StandInFace(standIn, f, spec, p))
+            if (!StandInFace(standIn, f, spec, cell, p))
                 continue;
             baseline = FittedBaseline(
                 p, f->bitmapOnly ? cell.ascent : EmBoxBaseline(f->design, cell.ppem),
@@ -701,16 +703,17 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec)
 
 std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(const StandIn& standIn, char32_t cp,
                                                             const FontSpec& spec,
+                                                            const CellMetrics& cell,
                                                             std::optional<int> textBaseline)
 {
     for (Face* f : standIn.faces) {
         Placement p;
-        if (!StandInFace(standIn, f, spec, p))
+        if (!StandInFace(standIn, f, spec, cell, p))
             continue;
         p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
         if (!p.glyph)
             continue;
-        p.cell.ascent = FittedBaseline(p, textBaseline ? *textBaseline : SongBaseline(spec),
+        p.cell.ascent = FittedBaseline(p, textBaseline ? *textBaseline : SongBaseline(spec, cell),
                                        !standIn.doubleByteOnly);
         return p;
     }
@@ -768,10 +771,11 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
         }
     }
 
+    const CellMetrics songCell = SongCellMetrics(spec.height, spec.width);
     for (const StandIn& standIn : StandIns()) {
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
-        auto p = PlaceStandIn(standIn, *cp, spec, textBaseline);
+        auto p = PlaceStandIn(standIn, *cp, spec, songCell, textBaseline);
         if (!p)
             continue;
         auto r = Render(*p);
@@ -844,12 +848,13 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     // its design; the regular glyph decides where they may put ink.
     // Bold keeps the blank spacing columns, so bold text does not run
     // together; italic may use the whole advance, so it can slant.
-    const StyleColumns boldColumns = AllowedColumns(g, true);
-    const StyleColumns italicColumns = AllowedColumns(g, false);
-    if (p.embolden)
-        g = Embolden(g, boldColumns, BoldStrength(p.cell.ppem));
-    if (p.slant)
-        g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
+    if (p.embolden || p.slant) {
+        const StyleColumns italicColumns = AllowedColumns(g, false);
+        if (p.embolden)
+            g = Embolden(g, AllowedColumns(g, true), BoldStrength(p.cell.ppem));
+        if (p.slant)
+            g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
+    }
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
     return &glyphs.emplace(key, std::move(g)).first->second;

@@ -1,6 +1,7 @@
 #include "render/glyph_image.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zorvane {
 
@@ -19,15 +20,18 @@ InkBox FindInk(const GlyphImage& g)
     InkBox box;
     box.top = g.rows;
     box.left = g.width;
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y)) {
-                ++box.dots;
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-            }
+    for (int y = 0; y < g.rows; ++y) {
+        const std::uint8_t* row = g.bits.data() + static_cast<std::size_t>(y) * g.pitch;
+        for (int i = 0; i < g.pitch; ++i) {
+            if (!row[i])
+                continue;
+            box.dots += std::popcount(row[i]);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+            box.left = std::min(box.left, 8 * i + std::countl_zero(row[i]));
+            box.right = std::max(box.right, 8 * i + 7 - std::countr_zero(row[i]));
+        }
+    }
     if (!box.dots)
         box = InkBox();
     return box;

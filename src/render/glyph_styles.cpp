@@ -1,6 +1,8 @@
 #include "render/glyph_styles.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -20,7 +22,8 @@ struct Grid {
         return x >= 0 && y >= 0 && x < width && y < rows && dots[Index(x, y)];
     }
     void Set(int x, int y) { dots[Index(x, y)] = 1; }
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
+    // Column by column: the styles walk down columns.
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * rows + y; }
 };
 
 // The image on a grid spanning pen columns from..to (at least the image).
@@ -97,17 +100,37 @@ int NeighbourParts(const bool (&lit)[3][3], bool want, bool corners, bool sideOn
     return parts;
 }
 
-// Whether lighting the unlit dot (x, y) keeps the glyph's topology: its lit
-// neighbours form one part (dots touching at a corner belong together) and
-// its unlit neighbours one space reaching it by a side, so no strokes join,
-// no enclosed space is filled or split and no new one appears.
+// Whether lighting an unlit dot keeps the glyph's topology, by the mask of its
+// lit neighbours (bit r * 3 + c of the 3 x 3 block, centre left out): they
+// form one part (dots touching at a corner belong together) and its unlit
+// neighbours one space reaching it by a side, so no strokes join, no enclosed
+// space is filled or split and no new one appears.
+using SimpleTable = std::array<bool, 512>;
+SimpleTable MakeSimpleTable()
+{
+    SimpleTable t{};
+    for (unsigned mask = 0; mask < 512; ++mask) {
+        if (mask & (1u << 4))
+            continue;
+        bool lit[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                lit[r][c] = (mask >> (r * 3 + c)) & 1;
+        t[mask] = NeighbourParts(lit, true, true, false) == 1 &&
+                  NeighbourParts(lit, false, false, true) == 1;
+    }
+    return t;
+}
+
 bool Simple(const Grid& g, int x, int y)
 {
-    bool lit[3][3];
+    static const SimpleTable table = MakeSimpleTable();
+    unsigned mask = 0;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            lit[r][c] = g.At(x + c - 1, y + r - 1);
-    return NeighbourParts(lit, true, true, false) == 1 && NeighbourParts(lit, false, false, true) == 1;
+            if ((r != 1 || c != 1) && g.At(x + c - 1, y + r - 1))
+                mask |= 1u << (r * 3 + c);
+    return table[mask];
 }
 
 // Every stroke one dot wider to the right (to the left where that is
@@ -186,12 +209,22 @@ std::vector<int> Shifts(const GlyphImage& g, int baseline, int cellHeight, doubl
 std::pair<int, int> ShiftedSpan(const GlyphImage& g, const std::vector<int>& shift)
 {
     int from = 1 << 30, to = -(1 << 30);
-    for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.Get(x, y)) {
-                from = std::min(from, g.left + x + shift[static_cast<std::size_t>(y)]);
-                to = std::max(to, g.left + x + shift[static_cast<std::size_t>(y)]);
-            }
+    for (int y = 0; y < g.rows; ++y) {
+        // The row's first and last lit dot, a byte at a time.
+        const std::uint8_t* row = g.bits.data() + static_cast<std::size_t>(y) * g.pitch;
+        int a = 0, b = g.pitch - 1;
+        while (a < g.pitch && !row[a])
+            ++a;
+        if (a == g.pitch)
+            continue;
+        while (!row[b])
+            --b;
+        const int first = 8 * a + std::countl_zero(row[a]);
+        const int last = 8 * b + 7 - std::countr_zero(row[b]);
+        const int s = shift[static_cast<std::size_t>(y)];
+        from = std::min(from, g.left + first + s);
+        to = std::max(to, g.left + last + s);
+    }
     return {from, to};
 }
 
@@ -228,6 +261,8 @@ int DropCost(int runLength, bool lit)
 
 // The image less up to `count` columns, the cheapest first (the one nearest
 // the middle among equals); the outermost columns keep the ink's edges.
+// Costs are counted once a round; within it a column goes only while the
+// runs it shortens still cost what they did.
 GlyphImage DropColumns(const GlyphImage& g, int count)
 {
     std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(g.rows));
@@ -235,41 +270,63 @@ GlyphImage DropColumns(const GlyphImage& g, int count)
         for (int x = 0; x < g.width; ++x)
             rows[static_cast<std::size_t>(y)].push_back(g.Get(x, y));
     int width = g.width;
-    std::vector<long long> cost;
-    std::vector<int> run;
-    for (; count > 0 && width > 2; --count) {
-        cost.assign(static_cast<std::size_t>(width), 0);
-        for (const std::vector<std::uint8_t>& r : rows) {
-            // Length of the run of equal dots each dot belongs to.
-            run.assign(static_cast<std::size_t>(width), 0);
+    // Per row, which run each dot belongs to, and that run's length.
+    std::vector<std::vector<int>> runOf(rows.size());
+    std::vector<std::vector<int>> runLength(rows.size());
+    while (count > 0 && width > 2) {
+        std::vector<long long> cost(static_cast<std::size_t>(width), 0);
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            const std::vector<std::uint8_t>& r = rows[y];
+            runOf[y].assign(static_cast<std::size_t>(width), 0);
+            runLength[y].clear();
             for (int x = 0; x < width;) {
                 int end = x;
                 while (end < width && r[static_cast<std::size_t>(end)] == r[static_cast<std::size_t>(x)])
                     ++end;
                 for (int i = x; i < end; ++i)
-                    run[static_cast<std::size_t>(i)] = end - x;
+                    runOf[y][static_cast<std::size_t>(i)] = static_cast<int>(runLength[y].size());
+                runLength[y].push_back(end - x);
                 x = end;
             }
-            for (int x = 1; x + 1 < width; ++x)
-                cost[static_cast<std::size_t>(x)] +=
-                    DropCost(run[static_cast<std::size_t>(x)], r[static_cast<std::size_t>(x)] != 0);
+            for (int x = 1; x + 1 < width; ++x) {
+                const int length = runLength[y][static_cast<std::size_t>(runOf[y][static_cast<std::size_t>(x)])];
+                cost[static_cast<std::size_t>(x)] += DropCost(length, r[static_cast<std::size_t>(x)] != 0);
+            }
         }
-        const double middle = (width - 1) / 2.0;
-        int best = -1;
-        for (int x = 1; x + 1 < width; ++x) {
-            const long long c = cost[static_cast<std::size_t>(x)];
-            if (c >= kNotDroppable)
-                continue;
-            if (best < 0 || c < cost[static_cast<std::size_t>(best)] ||
-                (c == cost[static_cast<std::size_t>(best)] &&
-                 std::abs(x - middle) < std::abs(best - middle)))
-                best = x;
-        }
-        if (best < 0)
+        std::vector<int> order;
+        for (int x = 1; x + 1 < width; ++x)
+            if (cost[static_cast<std::size_t>(x)] < kNotDroppable)
+                order.push_back(x);
+        if (order.empty())
             break;
-        for (std::vector<std::uint8_t>& r : rows)
-            r.erase(r.begin() + best);
-        --width;
+        const double middle = (width - 1) / 2.0;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const long long ca = cost[static_cast<std::size_t>(a)], cb = cost[static_cast<std::size_t>(b)];
+            return ca != cb ? ca < cb : std::abs(a - middle) < std::abs(b - middle);
+        });
+        // Runs shorten as columns go; a column whose cost has risen since
+        // it was counted waits for the next round.
+        std::vector<std::vector<int>> left = runLength;
+        std::vector<int> dropped;
+        for (int x : order) {
+            if (static_cast<int>(dropped.size()) == count)
+                break;
+            long long now = 0;
+            for (std::size_t y = 0; y < rows.size() && now < kNotDroppable; ++y)
+                now += DropCost(left[y][static_cast<std::size_t>(runOf[y][static_cast<std::size_t>(x)])],
+                                rows[y][static_cast<std::size_t>(x)] != 0);
+            if (now > cost[static_cast<std::size_t>(x)])
+                continue;
+            for (std::size_t y = 0; y < rows.size(); ++y)
+                --left[y][static_cast<std::size_t>(runOf[y][static_cast<std::size_t>(x)])];
+            dropped.push_back(x);
+        }
+        std::sort(dropped.rbegin(), dropped.rend());
+        for (int x : dropped)
+            for (std::vector<std::uint8_t>& r : rows)
+                r.erase(r.begin() + x);
+        width -= static_cast<int>(dropped.size());
+        count -= static_cast<int>(dropped.size());
     }
     GlyphImage out = EmptyImage(width, g.rows);
     out.left = g.left;
@@ -284,7 +341,8 @@ GlyphImage DropColumns(const GlyphImage& g, int count)
 
 // The image with every row moved by its shift, cut to the ink. Where a row
 // moves one dot further than the row below, a stroke running down to the left
-// through a corner would come apart: a dot right of the lower end joins it.
+// through a corner would come apart: a dot joins the ends again, right of the
+// lower end or else left of the upper one, never filling a one-dot gap.
 GlyphImage Sheared(const GlyphImage& g, const std::vector<int>& shift, int dx)
 {
     const auto [from, to] = ShiftedSpan(g, shift);
@@ -292,18 +350,24 @@ GlyphImage Sheared(const GlyphImage& g, const std::vector<int>& shift, int dx)
     out.left = from + dx;
     out.top = g.top;
     out.advance = g.advance;
-    const auto at = [&](std::size_t y) { return shift[y] - from; };
-    for (int y = 0; y < g.rows; ++y) {
-        const auto row = static_cast<std::size_t>(y);
+    const auto place = [&](int x, int y) {
+        out.Set(g.left + x + shift[static_cast<std::size_t>(y)] - from, y);
+    };
+    for (int y = 0; y < g.rows; ++y)
         for (int x = 0; x < g.width; ++x) {
             if (!g.Get(x, y))
                 continue;
-            out.Set(g.left + x + at(row), y);
-            if (y + 1 < g.rows && shift[row] > shift[row + 1] && g.At(x - 1, y + 1) &&
-                !g.At(x, y + 1) && !g.At(x - 1, y))
-                out.Set(g.left + x - 1 + at(row + 1) + 1, y + 1);
+            place(x, y);
+            const bool steps = y + 1 < g.rows && shift[static_cast<std::size_t>(y)] >
+                                                     shift[static_cast<std::size_t>(y + 1)];
+            if (!steps || !g.At(x - 1, y + 1) || g.At(x, y + 1) || g.At(x - 1, y))
+                continue;
+            // Both candidates land in the same column, below or beside.
+            if (!g.At(x + 1, y + 1))
+                place(x, y + 1);
+            else if (!g.At(x - 2, y))
+                place(x - 1, y);
         }
-    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "render/font_rasterizer.h"
 #include "base/gbk.h"
@@ -57,19 +58,39 @@ Status RenderInto(Table& table, std::string_view gbkText, FontSpec& font,
     }
     table.texts = std::move(chars);
     Status status;
-    for (std::size_t j = 0; j < table.texts.size(); ++j) {
-        const std::string& c = table.texts[j];
-        auto& slot = table.cells[j];
-        const bool doubleByte = c.size() == 2;
-        const auto [w, h] = sizes[doubleByte ? 1 : 0];
-        font.charset = doubleByte ? 134 : 1;
-        slot.glyph.Reset(w, h);
-        if (slot.glyph.empty())
-            continue;
-        Status s = rasterizer.DrawChar(slot.glyph, c, font, DrawingOrigin(slot.xOffset, margins.left),
-                                       DrawingOrigin(slot.yOffset, margins.top));
-        if (!s && status)
-            status = s;
+    try {
+        for (std::size_t j = 0; j < table.texts.size(); ++j) {
+            const std::string& c = table.texts[j];
+            auto& slot = table.cells[j];
+            const bool doubleByte = c.size() == 2;
+            const auto [w, h] = sizes[doubleByte ? 1 : 0];
+            font.charset = doubleByte ? 134 : 1;
+            slot.glyph.Reset(w, h);
+            if (slot.glyph.empty())
+                continue;
+            Status s = rasterizer.DrawChar(slot.glyph, c, font, DrawingOrigin(slot.xOffset, margins.left),
+                                           DrawingOrigin(slot.yOffset, margins.top));
+            if (!s && status)
+                status = s;
+        }
+    } catch (const std::bad_alloc&) {
+        // Up to 100 glyphs of 1280 x 1280 dots may not fit; give back what
+        // the ones drawn so far took, so the caller can go on.
+        int w = 0;
+        int h = 0;
+        for (const std::string& c : table.texts) {
+            w = std::max(w, sizes[c.size() == 2 ? 1 : 0].first);
+            h = std::max(h, sizes[c.size() == 2 ? 1 : 0].second);
+        }
+        const std::size_t count = table.texts.size();
+        for (auto& slot : table.cells) {
+            slot.glyph = {};
+            if constexpr (requires { slot.scratch; })
+                slot.scratch = {};
+        }
+        table.texts.clear();
+        return Status::Fail("not enough memory for " + std::to_string(count) + " glyphs of up to " +
+                            std::to_string(w) + " x " + std::to_string(h) + " dots");
     }
     if (!status)
         table.texts.clear();

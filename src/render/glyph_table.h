@@ -80,8 +80,8 @@ std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMa
 // margin, y offset + top margin). font.charset is left at the last glyph's
 // value. lock is null while the size is not locked. Fails, leaving the table
 // empty, when the text has more than 100 characters, a glyph would be larger
-// than kMaxGlyphSide either way (before anything is allocated) or a font
-// file fails.
+// than kMaxGlyphSide either way (before anything is allocated), a font file
+// fails or the glyphs do not fit in memory.
 Status RenderGlyphs(GlyphTable& table, std::string_view gbkText, FontSpec& font,
                     const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer);
 // The same dots straight into packed rows.

@@ -150,46 +150,67 @@ Result<std::string> PanelPng(const GlyphTable& table, const LcdLook& look, bool 
     });
 }
 
-Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLook& look, int perRow)
+PanelRowsPngBuilder::PanelRowsPngBuilder(const LcdLook& look, int perRow)
+    : look_(look), perRow_(std::clamp(perRow, 1, kSlotCount))
 {
-    perRow = std::clamp(perRow, 1, kSlotCount);
-    std::vector<PanelGeometry> rows;
-    std::vector<std::unique_ptr<GlyphTable>> tables;
-    long long width = 0;
-    long long height = 0;
-    std::vector<long long> tops;
-    for (std::size_t start = 0; start < glyphs.size(); start += static_cast<std::size_t>(perRow)) {
-        auto table = std::make_unique<GlyphTable>();
-        for (std::size_t k = start; k < glyphs.size() && k < start + static_cast<std::size_t>(perRow); ++k) {
-            table->cells[k - start].glyph = glyphs[k];
-            table->texts.emplace_back();
-        }
-        rows.push_back(PanelGeometry::ForGlyphs(*table, look, false, 0, 0));
-        width = std::max<long long>(width, rows.back().dotsWidth());
-        tops.push_back(height);
-        height += rows.back().dotsHeight();
-        tables.push_back(std::move(table));
-    }
-    if (width <= 0 || height <= 0)
+}
+
+PanelRowsPngBuilder::~PanelRowsPngBuilder() = default;
+
+Status PanelRowsPngBuilder::Add(const Bitmap& glyph)
+{
+    if (!open_)
+        open_ = std::make_unique<GlyphTable>();
+    open_->cells[open_->texts.size()].glyph = glyph;
+    open_->texts.emplace_back();
+    return static_cast<int>(open_->texts.size()) == perRow_ ? CloseRow() : Status::Ok();
+}
+
+Status PanelRowsPngBuilder::CloseRow()
+{
+    if (!open_)
+        return Status::Ok();
+    rows_.push_back(PanelGeometry::ForGlyphs(*open_, look_, false, 0, 0));
+    width_ = std::max<long long>(width_, rows_.back().dotsWidth());
+    tops_.push_back(height_);
+    height_ += rows_.back().dotsHeight();
+    tables_.push_back(std::move(open_));
+    if (width_ > kMaxPngSide || height_ > kMaxPngSide)
+        return Status::Fail("the picture would be at least " + std::to_string(width_) + " x " +
+                            std::to_string(height_) + " pixels, too large; use a smaller dot size");
+    return Status::Ok();
+}
+
+Result<std::string> PanelRowsPngBuilder::Finish()
+{
+    if (Status s = CloseRow(); !s)
+        return s;
+    if (width_ <= 0 || height_ <= 0)
         return Status::Fail("there are no dots to show");
-    if (width > kMaxPngSide || height > kMaxPngSide)
-        return Status::Fail("the picture would be " + std::to_string(width) + " x " +
-                            std::to_string(height) + " pixels, too large; use a smaller dot size");
-    const int w = static_cast<int>(width);
-    return EncodePngBands(w, static_cast<int>(height), PanelPalette(look), [&](int y, int count, std::uint32_t* out) {
+    const int w = static_cast<int>(width_);
+    return EncodePngBands(w, static_cast<int>(height_), PanelPalette(look_), [&](int y, int count, std::uint32_t* out) {
         // Rows narrower than the widest stay black on the right.
         std::fill_n(out, static_cast<std::size_t>(w) * static_cast<std::size_t>(count), 0xFF000000u);
         // The panel rows that reach into [y, y + count).
-        auto r = static_cast<std::size_t>(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
-        for (; r < rows.size() && tops[r] < y + count; ++r) {
-            const long long top = tops[r];
+        auto r = static_cast<std::size_t>(std::upper_bound(tops_.begin(), tops_.end(), y) - tops_.begin()) - 1;
+        for (; r < rows_.size() && tops_[r] < y + count; ++r) {
+            const long long top = tops_[r];
             const long long from = std::max<long long>(y, top);
-            const long long to = std::min<long long>(y + count, top + rows[r].dotsHeight());
+            const long long to = std::min<long long>(y + count, top + rows_[r].dotsHeight());
             if (from < to)
-                rows[r].Paint(*tables[r], 0, static_cast<int>(from - top), rows[r].dotsWidth(),
-                              static_cast<int>(to - from), out + (from - y) * w, w);
+                rows_[r].Paint(*tables_[r], 0, static_cast<int>(from - top), rows_[r].dotsWidth(),
+                               static_cast<int>(to - from), out + (from - y) * w, w);
         }
     });
+}
+
+Result<std::string> PanelRowsPng(const std::vector<Bitmap>& glyphs, const LcdLook& look, int perRow)
+{
+    PanelRowsPngBuilder rows(look, perRow);
+    for (const Bitmap& g : glyphs)
+        if (Status s = rows.Add(g); !s)
+            return s;
+    return rows.Finish();
 }
 
 }  // namespace zorvane

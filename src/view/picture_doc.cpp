@@ -48,9 +48,9 @@ std::optional<int> ParsePictureSide(std::string_view text)
 
 Result<OpenedPicture> ReadPicture(const std::string& path)
 {
-    Result<std::string> text = Utf8ToGbk(path);
-    if (!text)
-        return Status::Fail(path + ": the file name cannot be written in GBK: " + text.message());
+    // The name only labels the glyph data: a character GBK lacks is shown
+    // as '?' there, while the file is opened by its real name.
+    std::string text = Utf8ToGbkOrQuestionMarks(path);
     Result<std::string> bytes = ReadPictureBytes(path, "picture");
     if (!bytes)
         return bytes.status();
@@ -59,7 +59,7 @@ Result<OpenedPicture> ReadPicture(const std::string& path)
     if (!picture)
         return picture.status();
     const bool bmp = SniffPicture(data) == PictureKind::Bmp;
-    return OpenedPicture{std::move(*picture), path, std::move(*text), bmp};
+    return OpenedPicture{std::move(*picture), path, std::move(text), bmp};
 }
 
 void TakePicture(GlyphTable& table, PictureDoc& doc, OpenedPicture opened)
@@ -104,12 +104,9 @@ Status WriteSlot0(GlyphTable& table, const PictureDoc& doc, const std::string& p
 
 Status SavePicture(GlyphTable& table, PictureDoc& doc, const std::string& path)
 {
-    Result<std::string> text = Utf8ToGbk(path);
-    if (!text)
-        return Status::Fail(path + ": the file name cannot be written in GBK: " + text.message());
     if (Status s = WriteSlot0(table, doc, path); !s)
         return s;
-    table.texts.assign(1, std::move(*text));
+    table.texts.assign(1, Utf8ToGbkOrQuestionMarks(path));
     doc.path = path;
     doc.suggestedPath.clear();
     doc.pictureSaved = true;

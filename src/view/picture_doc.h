@@ -45,14 +45,14 @@ std::optional<int> ParsePictureSide(std::string_view text);
 struct OpenedPicture {
     Picture picture;
     std::string path;  // UTF-8
-    std::string text;  // the path in GBK
+    std::string text;  // the path in GBK, '?' for each character GBK lacks
     // A BMP file is the picture's own file: saving writes back to it. Any
     // other kind was converted to black and white and is saved as a BMP.
     bool ownFile = true;
 };
-// Reads path, a BMP, PNG, GIF or JPEG file. Fails, naming the file, when it
-// is none the readers take or its name cannot be written in GBK; nothing is
-// changed either way.
+// Reads path, a BMP, PNG, GIF or JPEG file, whatever characters its name
+// holds. Fails, naming the file, when it is none the readers take; nothing
+// is changed either way.
 Result<OpenedPicture> ReadPicture(const std::string& path);
 // Puts an opened picture into the table, which must hold the one picture
 // slot; the picture counts as saved. An imported (not BMP) picture keeps its

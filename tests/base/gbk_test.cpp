@@ -114,5 +114,35 @@ TEST(Gbk, InputBoxLimitIs99Bytes)
     EXPECT_FALSE(FitsInputBox(mixed + "\xD6\xD0"));
 }
 
+
+TEST(Gbk, QuestionMarksStandForCharactersWithoutACode)
+{
+    EXPECT_EQ(Utf8ToGbkOrQuestionMarks("/图/Köln 한국😀.bmp"), Gbk("/图/K") + "?ln ??" + "?.bmp");
+    EXPECT_EQ(Utf8ToGbkOrQuestionMarks("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ToGbkOrQuestionMarks(""), "");
+    EXPECT_EQ(Utf8ToGbkOrQuestionMarks("中文é"), Gbk("中文é"));  // é is a GB2312 pinyin letter
+}
+
+TEST(Gbk, CharactersWithoutACodeAreFoundWithLineAndColumn)
+{
+    const std::vector<CharWithoutGbk> found = FindCharsWithoutGbk("中ö\r\nab😀c\n\n한", 10);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].line, 1u);
+    EXPECT_EQ(found[0].column, 2u);
+    EXPECT_EQ(found[0].utf8, "ö");
+    EXPECT_EQ(found[0].codePoint, 0xF6u);
+    EXPECT_EQ(found[1].line, 2u);
+    EXPECT_EQ(found[1].column, 3u);
+    EXPECT_EQ(found[1].codePoint, 0x1F600u);
+    EXPECT_EQ(found[2].line, 4u);
+    EXPECT_EQ(found[2].column, 1u);
+    EXPECT_EQ(FindCharsWithoutGbk("ööö", 2).size(), 2u);
+    EXPECT_TRUE(FindCharsWithoutGbk("中文 ABC\n", 10).empty());
+    const std::vector<CharWithoutGbk> bad = FindCharsWithoutGbk("a\xFFz", 10);
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(bad[0].column, 2u);
+    EXPECT_EQ(bad[0].codePoint, 0u);
+}
+
 }  // namespace
 }  // namespace zorvane

@@ -100,7 +100,7 @@ TEST(SaveFile, FullDiskKeepsOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(SaveGlyphData, IndexFileOnlyWhenAskedAndNotAfterAFailedDataFile)
+TEST(SaveGlyphData, IndexFileOnlyWhenAskedAndBothOrNeither)
 {
     test::TempDir dir;
     const GlyphFileNames names = GlyphDataFileNames(dir / "lcd", SaveFilter::TextFiles);
@@ -114,6 +114,14 @@ TEST(SaveGlyphData, IndexFileOnlyWhenAskedAndNotAfterAFailedDataFile)
     const GlyphFileNames bad{dir / "missing/lcd.TXT", dir / "lcd2_index.TXT"};
     EXPECT_FALSE(SaveGlyphData(bad, "x", &index));
     EXPECT_FALSE(fs::exists(bad.index));
+
+    // Nor is the data file replaced when its index cannot be written.
+    const GlyphFileNames badIndex{names.data, dir / "missing/lcd_index.TXT"};
+    const Status s = SaveGlyphData(badIndex, "new data\r\n", &index);
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.message().find(badIndex.index + ": cannot write: "), std::string::npos) << s.message();
+    EXPECT_EQ(test::ReadFile(names.data), "data\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 }  // namespace

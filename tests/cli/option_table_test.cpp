@@ -130,7 +130,7 @@ TEST(OptionTable, SettingsBeforeTheSubcommandActsAsAfterIt)
         {{"--width", "8", "glyphs", "A"}, 2, "zorvane-cli: unknown option --width\n"},
         {{"--settings", ini, "preview", "A", "-o", "x.png"}, 2,
          "zorvane-cli: preview reads no settings file"},
-        {{"--settings", dir / "absent.INI", "glyphs", "A"}, 1, "absent.INI: cannot read the settings file"},
+        {{"--settings", dir / "absent.INI", "glyphs", "A"}, 1, "absent.INI: cannot read: No such file or directory"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);

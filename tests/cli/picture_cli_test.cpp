@@ -90,6 +90,16 @@ TEST(PictureCli, DataAndIndexFilesCarryTheGbkName)
         " " + name + "(0)\r\n\r\nDB 00H,00H,80H,40H,FFH,C0H,80H,40H,00H,00H;\"" + name + "\",0\r\n\r\n",
         test::ReadFile(out)));
     EXPECT_TRUE(test::SameBytes(" " + name + "(0)\r\n", test::ReadFile(index)));
+
+    // A name GBK cannot hold is read all the same; '?' stands for what it lacks.
+    const std::string foreign = dir / "Köln😀.bmp";
+    fs::copy_file(kCapital, foreign);
+    const CliRun f = Picture({"--shortformat=1", foreign});
+    ASSERT_EQ(f.code, 0) << f.err;
+    const std::string shown = Utf8ToGbkOrQuestionMarks(foreign);
+    EXPECT_NE(shown.find("K?ln?.bmp"), std::string::npos);
+    EXPECT_TRUE(test::SameBytes(
+        " " + shown + "(0)\r\n\r\nDB 00H,00H,80H,40H,FFH,C0H,80H,40H,00H,00H;\"" + shown + "\",0\r\n\r\n", f.out));
 }
 
 TEST(PictureCli, FailuresAndUsageErrors)
@@ -107,9 +117,7 @@ TEST(PictureCli, FailuresAndUsageErrors)
         {{png}, 1, "zorvane-cli: " + png + ": is a PNG file, not a BMP picture\n"},
         {{noMasks}, 1, "zorvane-cli: " + noMasks + ": uses bit-field masks but has no room for them"},
         {{dir.path().string()}, 1, "zorvane-cli: " + dir.path().string() + ": is a folder, not a BMP picture\n"},
-        {{"logo😀.bmp"}, 1,
-         "zorvane-cli: logo😀.bmp: the file name cannot be written in GBK: the character \"😀\" (U+1F600) has no "
-         "GBK code\n"},
+        {{"logo😀.bmp"}, 1, "zorvane-cli: logo😀.bmp: cannot read: No such file or directory\n"},
         {{}, 2, "zorvane-cli: BMPFILE is missing\nusage: zorvane-cli picture"},
         {{kCapital, kWide}, 2, "zorvane-cli: only one BMPFILE is taken\nusage: zorvane-cli picture"},
         {{"--width", "16", kCapital}, 2, "zorvane-cli: unknown option --width\nusage: zorvane-cli picture"},

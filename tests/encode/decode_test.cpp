@@ -154,6 +154,43 @@ TEST(Decode, BinaryLibraryWithMixedRecords)
     EXPECT_FALSE(DecodeBinaryLibrary("\x01\x02", nullptr, {}, {}));
 }
 
+// One glyph at a time, after the whole input has been checked: a fault in
+// the last glyph reaches the caller before any glyph does.
+TEST(Decode, GlyphsOneAtATimeOnlyFromInputThatHolds)
+{
+    const auto table = MixedTable();
+    GlyphDataOptions o;
+    const std::string text = EncodeGlyphsText(*table, o, {});
+    std::vector<DecodedGlyph> seen;
+    const GlyphSink keep = [&](DecodedGlyph& g) {
+        seen.push_back(std::move(g));
+        return Status::Ok();
+    };
+    ASSERT_TRUE(DecodeGlyphTextEach(text, o, {}, keep));
+    auto whole = DecodeGlyphText(text, o, {});
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(seen.size(), whole->size());
+    for (std::size_t k = 0; k < seen.size(); ++k)
+        EXPECT_EQ(seen[k].glyph, (*whole)[k].glyph) << k;
+
+    seen.clear();
+    const std::string lastCut = text.substr(0, text.rfind("H;")) + "H\r\n";
+    EXPECT_FALSE(DecodeGlyphTextEach(lastCut, o, {}, keep));
+    EXPECT_TRUE(seen.empty());
+    const std::string library = std::string(32 * 3 + 5, '\x11') + "\r\n";
+    EXPECT_FALSE(DecodeBinaryLibraryEach(library, nullptr, {}, {}, keep));
+    EXPECT_TRUE(seen.empty());
+    // The sink's own failure stops the decoding and is handed back.
+    int calls = 0;
+    const Status stop = DecodeBinaryLibraryEach(std::string(32 * 3, '\x11') + "\r\n", nullptr, {}, {},
+                                                [&](DecodedGlyph&) {
+                                                    ++calls;
+                                                    return Status::Fail("disk full");
+                                                });
+    EXPECT_EQ(stop.message(), "disk full");
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(Decode, SlotLibraryNamesTheRecordsOfItsIndexAndShowsTheRestBlank)
 {
     // Three 8 x 8 slots, the middle one without a character.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+#include "app/QtGbk.h"
 #include "app/Work1.h"
 #include "support/test_form.h"
 #include "encode/layout.h"
@@ -836,6 +838,46 @@ private Q_SLOTS:
         saveNames_ << Path("something");
         f.savebuttonClick();
         QVERIFY(QFile::exists(Path("something.BMP")));
+    }
+
+    // Pictures open and save under every name the file system holds; only
+    // the glyph data shows '?' for a character GBK lacks.
+    void picturesUnderNamesGbkCannotHold_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("umlaut in the file name") << "plain" << "Köln.bmp";
+        QTest::newRow("Korean folder") << "한국어" << "logo.bmp";
+        QTest::newRow("emoji in both") << "😀" << "图😀.bmp";
+    }
+    void picturesUnderNamesGbkCannotHold()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QVERIFY(QDir(dir_->path()).mkpath(folder));
+        const QString path = Path(folder + QLatin1Char('/') + file);
+        QVERIFY(QFile::copy(Fixture("capital_i.bmp"), path));
+        TForm1& f = Shown();
+        openNames_ << path;
+        f.openbuttonClick();
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QVERIFY(f.G1->isChecked());
+        const std::string shown = zorvane::Utf8ToGbkOrQuestionMarks(path.toStdString());
+        QCOMPARE(f.glyphTable.texts[0], shown);
+        QVERIFY(shown.find('?') != std::string::npos);
+        f.Button2Click();
+        QVERIFY(f.Memo1->toPlainText().contains(zorvane::FromGbk(shown)));
+
+        // Saved back to the same file, and under a new name of the same kind.
+        QTest::mouseClick(f.Image1, Qt::LeftButton, {}, Centre(f, 0, 0));
+        f.savebuttonClick();
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(ReadBack(path).pixels, Pic(f));
+        const QString copy = Path(folder + QStringLiteral("/ö副本"));
+        saveNames_ << copy;
+        f.othesavebuttonClick();
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(ReadBack(copy + QStringLiteral(".BMP")).pixels, Pic(f));
     }
 };
 

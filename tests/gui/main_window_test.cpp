@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/About.h"
 #include "app/UpDown.h"
 #include "app/Work1.h"
+#include "support/allocation_limit.h"
 #include "support/test_form.h"
 #include "encode/layout.h"
 #include "options/Dialog_opt.h"
@@ -635,6 +637,79 @@ private Q_SLOTS:
         QCOMPARE(errors_.size(), 1);
         QVERIFY(errors_[0].contains(dir_->filePath("six.TXT/inside")));
         QCOMPARE(ReadAll(base + ".TXT"), AsBytes(Gbk("手改的\r\n")));
+    }
+
+    // The data file and its index are replaced together or not at all.
+    void savingIsAllOrNone()
+    {
+        TForm1& f = Open();
+        Type(f, QStringLiteral("AB"));
+        f.Button2Click();
+        const QString base = dir_->filePath("pair");
+        QFile old(base + ".TXT");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old data");
+        old.close();
+        // The index cannot be written where a folder has its name.
+        QVERIFY(QDir(dir_->path()).mkdir("pair_index.TXT"));
+        f.chooseSaveFile = [&](const QString&) { return TForm1::SaveChoice{base, 1}; };
+        f.Button4Click();
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_[0].contains(base + "_index.TXT"), qPrintable(errors_[0]));
+        QCOMPARE(ReadAll(base + ".TXT"), QByteArray("old data"));
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pair.TXT"});
+    }
+
+    // Memory running out in a handler: a message, the window stays as it was
+    // and works again once there is memory.
+    void runningOutOfMemoryIsAMessage()
+    {
+        TForm1& f = Shown();
+        SetBox(f.widthbox, QStringLiteral("256"));
+        SetBox(f.heightbox, QStringLiteral("256"));
+        Type(f, QString(39, QLatin1Char('A')));
+        errors_.clear();
+
+        // Rendering: the 40th glyph of 128 x 256 dots needs 128 KB of its
+        // own; the table is emptied.
+        {
+            const zorvane::test::AllocationLimit limit(64u << 10);
+            Type(f, QStringLiteral("A"));
+        }
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_[0].startsWith("not enough memory for 40 glyphs of up to 128 x 256 dots"),
+                 qPrintable(errors_[0]));
+        QCOMPARE(f.glyphTable.count(), 0);
+        errors_.clear();
+        f.Edit1Change();
+        QCOMPARE(f.glyphTable.count(), 40);
+
+        // Generating: 40 glyphs of 128 x 256 dots make about 700 KB of text.
+        {
+            const zorvane::test::AllocationLimit limit(256u << 10);
+            f.Button2Click();
+        }
+        QCOMPARE(errors_, QStringList{QStringLiteral("内存不足:字模数据太大,没有生成。")});
+        QVERIFY(f.Memo1->toPlainText().isEmpty());
+        QVERIFY(f.isVisible());
+
+        // Saving: the area's text does not fit in GBK; nothing is written.
+        errors_.clear();
+        f.Button2Click();
+        QVERIFY(!f.Memo1->toPlainText().isEmpty());
+        f.chooseSaveFile = [&](const QString&) { return TForm1::SaveChoice{dir_->filePath("big"), 1}; };
+        {
+            const zorvane::test::AllocationLimit limit(256u << 10);
+            f.Button4Click();
+        }
+        QCOMPARE(errors_, QStringList{QStringLiteral("内存不足:输出区的文字太大,文件没有写入。")});
+        QVERIFY(!QFile::exists(dir_->filePath("big.TXT")));
+
+        // With memory again, everything works.
+        errors_.clear();
+        f.Button4Click();
+        QVERIFY(QFile::exists(dir_->filePath("big.TXT")));
+        QVERIFY(errors_.isEmpty());
     }
 
     // The widget shows exactly what the core painter defines, at P = 3 and 5.

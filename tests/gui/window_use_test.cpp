@@ -2,19 +2,40 @@
 // settings that come back, the options dialog beside the window, the number
 // boxes, texts that fit, the interface language and copying the output.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
+#include "app/Language.h"
 #include "app/Work1.h"
 #include "base/gbk.h"
 #include "library/Txt.h"
 #include "options/Dialog_opt.h"
+#include "support/file_dialog_driver.h"
 #include "support/test_form.h"
 
 using zorvane::Gbk;
@@ -48,6 +69,8 @@ class WindowUseTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(InstallChineseInterface(*qApp)); }
+
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -92,6 +115,206 @@ private Q_SLOTS:
             f.Form6->FormDeactivate();
             f.close();
         }
+    }
+
+    // "保存字模" through the real save dialog: the file type chosen decides
+    // the name, and the overwrite question names the files written.
+    void saveNamePerFileType_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dataFile");
+        QTest::addColumn<QString>("indexFile");
+        QTest::newRow("text files, no extension") << 0 << "lcd" << "lcd.TXT" << "lcd_index.TXT";
+        QTest::newRow("text files, .txt") << 0 << "lcd.txt" << "lcd.TXT" << "lcd.txt_index.TXT";
+        QTest::newRow("all files, .h") << 1 << "lcd.h" << "lcd.h" << "lcd.h_index.TXT";
+        QTest::newRow("all files, .inc") << 1 << "font.inc" << "font.inc" << "font.inc_index.TXT";
+        QTest::newRow("all files, no extension") << 1 << "lcd" << "lcd" << "lcd_index.TXT";
+    }
+    void saveNamePerFileType()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, dataFile);
+        QFETCH(QString, indexFile);
+        TForm1& f = Open();
+        f.Edit1->setEditText(QStringLiteral("中文"));
+        f.Button2Click();
+        QStringList asked;
+        f.confirmOverwrite = [&](const QStringList& files) {
+            asked = files;
+            return true;
+        };
+        const QString dir = dir_->path();
+        const auto save = [&] {
+            zorvane::test::OnFileDialog("SaveDialog1", [&](QFileDialog& d) {
+                QVERIFY(d.testOption(QFileDialog::HideNameFilterDetails));
+                QCOMPARE(d.findChild<QLabel*>("fileTypeLabel")->text(), QStringLiteral("文件类型："));
+                zorvane::test::ChooseInDialog(d, dir, filter, typed);
+            });
+            f.Button4Click();
+        };
+        save();
+        QVERIFY(QFile::exists(dir + QLatin1Char('/') + dataFile));
+        QVERIFY(QFile::exists(dir + QLatin1Char('/') + indexFile));
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
+        QVERIFY(asked.isEmpty());
+        // Saving again asks about exactly the files it replaces.
+        save();
+        QCOMPARE(asked, QStringList({dir + QLatin1Char('/') + dataFile, dir + QLatin1Char('/') + indexFile}));
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // A line copied with its line end, or text with tabs, pastes as one line.
+    void pastingDropsLineBreaksAndTabs_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("line with LF") << "" << "中文\n" << "中文" << 2;
+        QTest::newRow("CR LF inside") << "" << "A\r\nB" << "AB" << 2;
+        QTest::newRow("tabs and separators") << "" << "\t中\u2028文\u2029" << "中文" << 2;
+        QTest::newRow("into typed text") << "XY" << "1\n2\n" << "XY12" << 4;
+        QTest::newRow("only line breaks") << "Z" << "\r\n\r\n" << "Z" << 1;
+    }
+    void pastingDropsLineBreaksAndTabs()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        TForm1& f = Open();
+        QLineEdit* edit = f.Edit1->lineEdit();
+        QTest::keyClicks(edit, before);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(f.Edit1->currentText(), after);
+        QCOMPARE(edit->cursorPosition(), caret);
+        QCOMPARE(f.glyphTable.count(), static_cast<int>(after.size()));
+        // The generated text has its index and comment lines whole.
+        f.Button2Click();
+        const QStringList lines = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(lines[0].startsWith(QLatin1Char(' ')));
+        QCOMPARE(lines[0].count(QLatin1Char('(')), after.size());
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void pastedTextKeepsTheLengthLimit()
+    {
+        TForm1& f = Open();
+        QGuiApplication::clipboard()->setText(QString(49, QChar(0x4E2D)) + QStringLiteral("\nA\n"));
+        QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Paste);
+        QCOMPARE(f.Edit1->currentText().size(), 50);  // 99 bytes: still allowed
+        QCOMPARE(f.glyphTable.count(), 50);
+        f.Button1Click();
+        QGuiApplication::clipboard()->setText(QString(50, QChar(0x4E2D)) + QStringLiteral("\n"));
+        QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Paste);
+        QCOMPARE(f.Edit1->currentText(), QString());  // 100 bytes: the box's rule
+        QVERIFY(f.Memo1->toPlainText().startsWith(QString::fromUtf8(zorvane::kTooLongMessageUtf8)));
+    }
+
+    // The whole output area goes to the clipboard as a saved file holds it.
+    void copyingTheOutput()
+    {
+        TForm1& f = Open();
+        f.Edit1->setEditText(QStringLiteral("中文"));
+        f.Button2Click();
+        f.chooseSaveFile = [&](const QString&) {
+            return std::optional<TForm1::SaveChoice>({dir_->filePath("out"), 1});
+        };
+        f.Button4Click();
+        QFile saved(dir_->filePath("out.TXT"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString fileText = QString::fromStdString(zorvane::GbkToUtf8(saved.readAll().toStdString()));
+        QVERIFY(fileText.contains(QStringLiteral("\r\n")));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        // Ctrl+C in the output area or the text box with nothing selected.
+        for (QWidget* w : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.Edit1->lineEdit())}) {
+            clipboard->clear();
+            if (w == f.Edit1->lineEdit())
+                f.Edit1->lineEdit()->deselect();
+            QTest::keySequence(w, QKeySequence::Copy);
+            QCOMPARE(clipboard->text(), fileText);
+        }
+        // A selection is copied as usual.
+        f.Edit1->lineEdit()->setSelection(0, 1);
+        QTest::keySequence(f.Edit1->lineEdit(), QKeySequence::Copy);
+        QCOMPARE(clipboard->text(), QStringLiteral("中"));
+        QTextCursor c = f.Memo1->textCursor();
+        c.setPosition(0);
+        c.setPosition(3, QTextCursor::KeepAnchor);
+        f.Memo1->setTextCursor(c);
+        QTest::keySequence(f.Memo1, QKeySequence::Copy);
+        QCOMPARE(clipboard->text(), fileText.left(3));
+
+        // The output area's context menu: "复制" takes all with nothing selected.
+        c.clearSelection();
+        f.Memo1->setTextCursor(c);
+        clipboard->clear();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String("edit-copy")) {
+                    seen = true;
+                    QVERIFY(a->isEnabled());
+                    QVERIFY(a->text().startsWith(QStringLiteral("复制")));
+                    menu->close();
+                    a->trigger();
+                }
+            menu->close();
+        });
+        f.Memo1ContextPopup(QPoint(5, 5));
+        QVERIFY(seen);
+        QCOMPARE(clipboard->text(), fileText);
+    }
+
+    void qtTextsAreChinese()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("保存文件"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        TForm1& f = Open();
+        for (QLineEdit* edit : {f.Edit1->lineEdit(), f.Form2->findChild<QLineEdit*>("lineprefixbox")}) {
+            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            QStringList texts;
+            for (const QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            QVERIFY2(texts.filter(QRegularExpression("^[A-Za-z&]+\\b")).isEmpty(), qPrintable(texts.join(' ')));
+            QVERIFY2(texts.contains(QStringLiteral("复制(&C)\tCtrl+C")), qPrintable(texts.join(' ')));
+        }
+    }
+
+    void ownMessagesAreChinese()
+    {
+        TForm1& f = Open();
+        // Key by key, as an input method commits them.
+        for (const QString& ch : {QStringLiteral("中"), QStringLiteral("😀")})
+            QTest::sendKeyEvent(QTest::Click, f.Edit1, Qt::Key_unknown, ch, Qt::NoModifier);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0], QStringLiteral("这个字符没有GBK编码，不能用于点阵文字:\n“😀”(U+1F600)"));
+        QCOMPARE(f.Edit1->currentText(), QStringLiteral("中"));
+
+        // A character the output area cannot save names its line and column.
+        messages_.clear();
+        f.Button2Click();
+        f.Memo1->appendPlainText(QStringLiteral("; Köln"));
+        f.chooseSaveFile = [&](const QString&) {
+            return std::optional<TForm1::SaveChoice>({dir_->filePath("out"), 1});
+        };
+        f.Button4Click();
+        QCOMPARE(messages_.size(), 1);
+        const int lines = f.Memo1->document()->blockCount();
+        QCOMPARE(messages_[0], QStringLiteral("输出区中有GBK不能表示的字符，文件没有写入:\n第%1行第4列: “ö”(U+00F6)").arg(lines));
+        QVERIFY(!QFile::exists(dir_->filePath("out.TXT")));
     }
 };
 

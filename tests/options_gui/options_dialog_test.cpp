@@ -331,6 +331,27 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QString("DB汉"));
     }
 
+    void affixEditsStopAtTheAffixLimit()
+    {
+        TForm2 form(Path());
+        auto* edit = Get<QLineEdit>(form, "numprefixbox");
+        edit->clear();
+        const auto type = [&](const QString& text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QApplication::sendEvent(edit, &press);
+        };
+        // 127 double-byte characters are 254 bytes; one more would be 256.
+        type(QString(127, QChar(0x6C49)));
+        type("汉");
+        QCOMPARE(edit->text().size(), 127);
+        type("x");
+        QCOMPARE(edit->text(), QString(127, QChar(0x6C49)) + "x");
+        // A pasted megabyte is refused whole.
+        edit->clear();
+        edit->insert(QString(1 << 20, 'x'));
+        QCOMPARE(edit->text(), QString());
+    }
+
     void storedPixelSize_data()
     {
         QTest::addColumn<int>("stored");

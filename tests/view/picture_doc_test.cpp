@@ -111,11 +111,22 @@ TEST(PictureDoc, SaveNamesThePictureOnlyOnceWritten)
     EXPECT_FALSE(doc.pictureSaved);
     EXPECT_TRUE(std::filesystem::exists(dir / "copy.BMP"));
 
-    // A name GBK cannot hold is refused before anything is written.
-    const Status s = SavePicture(table, doc, dir / "logo\xF0\x9F\x98\x80.BMP");
-    EXPECT_FALSE(s);
-    EXPECT_NE(s.message().find("GBK"), std::string::npos);
-    EXPECT_EQ(doc.path, path);
+    // Any name the file system holds is saved to and opened again; only the
+    // glyph's text shows '?' for the characters GBK lacks.
+    for (const std::string folder : {"Köln", "한국", "\xF0\x9F\x98\x80"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directories(std::string(dir / folder));
+        const std::string other = dir / folder + "/" + folder + "\xF0\x9F\x98\x80.BMP";
+        ASSERT_TRUE(SavePicture(table, doc, other));
+        EXPECT_EQ(doc.path, other);
+        EXPECT_EQ(table.texts[0], Utf8ToGbkOrQuestionMarks(other));
+        EXPECT_NE(table.texts[0].find("?.BMP"), std::string::npos);
+        Result<OpenedPicture> again = ReadPicture(other);
+        ASSERT_TRUE(again) << again.message();
+        EXPECT_EQ(again->path, other);
+        EXPECT_EQ(again->text, table.texts[0]);
+        EXPECT_EQ(again->picture.pixels, table.cells[0].glyph);
+    }
 }
 
 TEST(PictureDoc, OpenKeepsFormatAndRefusesWithTheFileName)
