@@ -72,9 +72,13 @@ try {
         }
         request.codeSlots = std::move(*placed);
     }
+    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
+        choice.fileName.toStdString(),
+        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
+        request.binary);
     // The fields "生成字模" takes; postfix and the counts stay as the last
-    // activation left them.
-    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
+    // activation left them. C99 and sdas8051 name the data after its file.
+    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate(names.data));
     glyphOptions.simpformat = Form2->SimpFormatChecked();
     glyphOptions.shortformat = Form2->ShortFormatChecked();
     request.options = glyphOptions;
@@ -83,10 +87,6 @@ try {
     request.header.bold = fontSpec.bold();
     request.header.underline = fontSpec.underline != 0;
 
-    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
-        choice.fileName.toStdString(),
-        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
-        request.binary);
     // Asked before the run, so a long run is not wasted on a "no".
     QStringList existing;
     for (const std::string* path : {&names.data, request.index ? &names.index : nullptr})

@@ -2,6 +2,7 @@
 
 #include "app/QtGbk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -216,23 +219,37 @@ void TForm2::BuildUi()
     column2->addWidget(lcd);
     column2->addStretch(1);
 
-    // Third column: the output syntax and its nine affixes.
+    // Third column: the output syntax, the array name and the affixes.
     auto* custom = group("自定义格式");
     ComboBox1 = new QComboBox(this);
     named(ComboBox1, "ComboBox1", "输出数据格式");
-    ComboBox1->addItems({"A51格式", "C51格式"});
+    // As wide as A51格式 and C51格式 need, so 自定义格式 keeps its place; the
+    // list opens wide enough for the longer names after them.
+    ComboBox1->addItems({zorvane::PresetCaption(Preset::A51), zorvane::PresetCaption(Preset::C51)});
+    ComboBox1->setFixedWidth(ComboBox1->sizeHint().width());
+    for (int i = 2; i < zorvane::kPresetCount; ++i)
+        ComboBox1->addItem(zorvane::PresetCaption(static_cast<Preset>(i)));
+    ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) + 8);
     userdefinebox = new QCheckBox("自定义格式", this);
     named(userdefinebox, "userdefinebox");
+    namebox = new QLineEdit(this);
+    named(namebox, "namebox",
+          "C99格式和sdas8051格式的数组名(C标识符); 不填时用字库文件名, 没有文件名时用 font");
+    namebox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[A-Za-z_][A-Za-z0-9_]{0,62}"), namebox));
+    namebox->setPlaceholderText("font");
     auto* customLayout = new QGridLayout(custom);
     customLayout->setContentsMargins(6, 4, 6, 4);
     customLayout->setVerticalSpacing(3);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);
+    customLayout->addWidget(label("数组名:"), 1, 0);
+    customLayout->addWidget(namebox, 1, 1);
     const struct {
         const char* caption;
         const char* name;
         QLineEdit** edit;
-    } affixRows[9] = {
+    } affixRows[11] = {
         {"段前缀:", "paraprefixbox", &paraprefixbox},
         {"段后缀:", "parapostfixbox", &parapostfixbox},
         {"注释前缀:", "statprefixbox", &statprefixbox},
@@ -242,18 +259,20 @@ void TForm2::BuildUi()
         {"行前缀:", "lineprefixbox", &lineprefixbox},
         {"行后缀:", "linepostfixbox", &linepostfixbox},
         {"行尾缀:", "postfixbox", &postfixbox},
+        {"索引前缀:", "indexprefixbox", &indexprefixbox},
+        {"索引后缀:", "indexpostfixbox", &indexpostfixbox},
     };
-    for (std::size_t i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < affixEdits_.size(); ++i) {
         auto* edit = new QLineEdit(this);
         named(edit, affixRows[i].name);
         edit->setValidator(new zorvane::GbkValidator(edit));
         *affixRows[i].edit = edit;
         affixEdits_[i] = edit;
         affixLabels_[i] = label(affixRows[i].caption);
-        customLayout->addWidget(affixLabels_[i], static_cast<int>(i) + 1, 0);
-        customLayout->addWidget(edit, static_cast<int>(i) + 1, 1);
+        customLayout->addWidget(affixLabels_[i], static_cast<int>(i) + 2, 0);
+        customLayout->addWidget(edit, static_cast<int>(i) + 2, 1);
     }
-    customLayout->setRowStretch(10, 1);
+    customLayout->setRowStretch(static_cast<int>(affixEdits_.size()) + 2, 1);
     customLayout->setColumnStretch(1, 1);
 
     // Right column: the explanation and the demonstration.
@@ -349,6 +368,7 @@ void TForm2::BuildUi()
     connect(changeorder, &zorvane::OptionRadioGroup::itemIndexChanged, this,
             &TForm2::changeorderClick);
     connect(userdefinebox, &QCheckBox::toggled, this, &TForm2::userdefineboxClick);
+    connect(namebox, &QLineEdit::textEdited, this, &TForm2::nameboxChange);
     connect(Image1, &zorvane::OptionSwatch::clicked, this, &TForm2::Image1Click);
     connect(Image2, &zorvane::OptionSwatch::clicked, this, &TForm2::Image2Click);
 }
@@ -372,6 +392,7 @@ void TForm2::LoadSettings()
     Image1->setColour(s.litcolor);
     Image2->setColour(s.darkcolor);
     lcdpixbox->setCurrentIndex(s.lcdpixIndex);
+    namebox->setText(QString::fromStdString(s.name));
     userdefinebox->setChecked(s.userdefine);
     userdefineboxClick();
     if (s.userdefine) {
@@ -384,20 +405,9 @@ void TForm2::LoadSettings()
 
 // ---- Values for the main window ----
 
-zorvane::GlyphDataOptions TForm2::OptionsForGenerate() const
+zorvane::GlyphDataOptions TForm2::OptionsForGenerate(std::string_view dataFile) const
 {
-    zorvane::GlyphDataOptions o;
-    o.mirrordot = mirrordot->itemIndex();
-    o.orderdot = orderdot->itemIndex();
-    o.changeorder = changeorder->itemIndex();
-    o.hexdecdot = hexdecdot->itemIndex();
-    o.affixes = AffixesFromEdits();
-    o.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
-    o.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
-    o.simpformat = SimpFormatChecked();
-    o.shortformat = ShortFormatChecked();
-    o.indexfile = IndexFileChecked();
-    return o;
+    return CurrentSettings().ToGlyphDataOptions(dataFile);
 }
 
 TForm2::Activation TForm2::ActivationValues() const
@@ -474,24 +484,7 @@ void TForm2::FormActivate()
 void TForm2::FormDeactivate()
 {
     formActive_ = false;
-    OptionSettings s;
-    s.top = y();
-    s.left = x();
-    s.mirrordot = mirrordot->itemIndex();
-    s.changeorder = changeorder->itemIndex();
-    s.orderdot = orderdot->itemIndex();
-    s.hexdecdot = hexdecdot->itemIndex();
-    s.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
-    s.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
-    s.indexfile = indexbox->isChecked();
-    s.simpformat = simpformatbox->isChecked();
-    s.shortformat = shortbox->isChecked();
-    s.litcolor = Image1->colour();
-    s.darkcolor = Image2->colour();
-    s.lcdpixIndex = lcdpixbox->currentIndex();
-    s.userdefine = userdefinebox->isChecked();
-    s.affixes = AffixesFromEdits();
-    s.formatIndex = ComboBox1->currentIndex();
+    const OptionSettings s = CurrentSettings();
     const zorvane::Status saved = zorvane::SaveOptionSettings(settingsPath_, s);
     // Every deactivation writes; one warning per run is enough.
     if (!saved && !saveFailureReported_) {
@@ -535,9 +528,20 @@ void TForm2::Button2Click()
 
 void TForm2::ComboBox1Change()
 {
-    SetAffixEdits(zorvane::FormatPresetAffixes(CurrentPreset()));
+    SetAffixEdits(zorvane::FormatPresetAffixes(CurrentPreset(), EditName()));
     if (!userdefinebox->isChecked())
         hexdecdotClick();
+    userdefineboxClick();
+}
+
+void TForm2::nameboxChange()
+{
+    // The name is part of the preset's declaration; custom affixes are the
+    // user's own.
+    if (userdefinebox->isChecked() || !zorvane::PresetUsesName(CurrentPreset()))
+        return;
+    paraprefixbox->setText(zorvane::FromGbk(
+        zorvane::PresetAffixes(CurrentPreset(), hexdecdot->itemIndex(), EditName()).paraprefix));
 }
 
 void TForm2::hexdecdotClick()
@@ -554,10 +558,12 @@ void TForm2::userdefineboxClick()
 {
     // Hidden edits keep their texts and still supply the affixes.
     const bool on = userdefinebox->isChecked();
-    for (std::size_t i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < affixEdits_.size(); ++i) {
         affixLabels_[i]->setVisible(on);
         affixEdits_[i]->setVisible(on);
     }
+    // Only C99 and sdas8051 name their data, and custom affixes have no name.
+    namebox->setEnabled(!on && zorvane::PresetUsesName(CurrentPreset()));
 }
 
 void TForm2::Image1Click() { SwatchClick(Image1); }
@@ -643,8 +649,9 @@ TForm2::OptionsSnapshot TForm2::TakeSnapshot() const
     s.orderdot = orderdot->itemIndex();
     s.changeorder = changeorder->itemIndex();
     s.hexdecdot = hexdecdot->itemIndex();
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < affixEdits_.size(); ++i)
         s.affixes[i] = affixEdits_[i]->text();
+    s.name = namebox->text();
     s.digicount = digicountbox->currentText();
     s.indexcount = indexcountbox->currentText();
     s.lcdpixIndex = lcdpixbox->currentIndex();
@@ -677,8 +684,10 @@ void TForm2::RestoreSnapshot()
     indexbox->setChecked(s.indexfile);
     simpformatbox->setChecked(s.simpformat);
     shortbox->setChecked(s.shortformat);
-    for (std::size_t i = 0; i < 9; ++i)
+    namebox->setText(s.name);
+    for (std::size_t i = 0; i < affixEdits_.size(); ++i)
         affixEdits_[i]->setText(s.affixes[i]);
+    userdefineboxClick();
 }
 
 Affixes TForm2::AffixesFromEdits() const
@@ -693,6 +702,8 @@ Affixes TForm2::AffixesFromEdits() const
     a.lineprefix = zorvane::ToGbk(lineprefixbox->text());
     a.linepostfix = zorvane::ToGbk(linepostfixbox->text());
     a.postfix = zorvane::ToGbk(postfixbox->text());
+    a.indexprefix = zorvane::ToGbk(indexprefixbox->text());
+    a.indexpostfix = zorvane::ToGbk(indexpostfixbox->text());
     return a;
 }
 
@@ -707,9 +718,38 @@ void TForm2::SetAffixEdits(const Affixes& a)
     lineprefixbox->setText(zorvane::FromGbk(a.lineprefix));
     linepostfixbox->setText(zorvane::FromGbk(a.linepostfix));
     postfixbox->setText(zorvane::FromGbk(a.postfix));
+    indexprefixbox->setText(zorvane::FromGbk(a.indexprefix));
+    indexpostfixbox->setText(zorvane::FromGbk(a.indexpostfix));
 }
 
-Preset TForm2::CurrentPreset() const
+Preset TForm2::CurrentPreset() const { return zorvane::PresetOfItem(ComboBox1->currentIndex()); }
+
+OptionSettings TForm2::CurrentSettings() const
 {
-    return ComboBox1->currentIndex() == 1 ? Preset::C51 : Preset::A51;
+    OptionSettings s;
+    s.top = y();
+    s.left = x();
+    s.mirrordot = mirrordot->itemIndex();
+    s.changeorder = changeorder->itemIndex();
+    s.orderdot = orderdot->itemIndex();
+    s.hexdecdot = hexdecdot->itemIndex();
+    s.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
+    s.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
+    s.indexfile = indexbox->isChecked();
+    s.simpformat = simpformatbox->isChecked();
+    s.shortformat = shortbox->isChecked();
+    s.litcolor = Image1->colour();
+    s.darkcolor = Image2->colour();
+    s.lcdpixIndex = lcdpixbox->currentIndex();
+    s.userdefine = userdefinebox->isChecked();
+    s.affixes = AffixesFromEdits();
+    s.formatIndex = ComboBox1->currentIndex();
+    s.name = namebox->text().toStdString();
+    return s;
+}
+
+std::string TForm2::EditName() const
+{
+    const std::string name = namebox->text().toStdString();
+    return zorvane::IsCIdentifier(name) ? name : zorvane::kDefaultDataName;
 }

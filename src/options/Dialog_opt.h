@@ -20,9 +20,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "options/OptionWidgets.h"
 #include "options/glyph_options.h"
+#include "options/option_settings.h"
 #include "options/scan_demo.h"
 
 class QButtonGroup;
@@ -51,7 +53,10 @@ public:
     // copies the fields of "生成字模" (the four option indexes and the eight
     // affixes other than postfix) with zorvane::TakeGenerateFields; the other
     // fields are filled too, from the current controls.
-    zorvane::GlyphDataOptions OptionsForGenerate() const;
+    // dataFile names the file the data goes to when that is known (a library
+    // run): C99 and sdas8051 then name their array after it unless
+    // namebox gives a name.
+    zorvane::GlyphDataOptions OptionsForGenerate(std::string_view dataFile = {}) const;
 
     struct LcdLookValues {
         std::uint32_t litcolor;   // 0x00BBGGRR, swatch Image1
@@ -94,6 +99,7 @@ public:
     void ComboBox1Change();
     void hexdecdotClick();
     void userdefineboxClick();
+    void nameboxChange();
     void Image1Click();
     void Image2Click();
     void orderdotClick();
@@ -121,7 +127,8 @@ private:
         int orderdot = 1;
         int changeorder = 0;
         int hexdecdot = 0;
-        std::array<QString, 9> affixes;
+        std::array<QString, 11> affixes;
+        QString name;
         QString digicount;
         QString indexcount;
         int lcdpixIndex = 5;
@@ -144,6 +151,10 @@ private:
     zorvane::Affixes AffixesFromEdits() const;
     void SetAffixEdits(const zorvane::Affixes& affixes);
     zorvane::Preset CurrentPreset() const;
+    // The section "Option" the controls stand for, place included.
+    zorvane::OptionSettings CurrentSettings() const;
+    // The array name the edits show: namebox's, else the default.
+    std::string EditName() const;
 
     std::string settingsPath_;
     OptionsSnapshot snapshot_;
@@ -172,8 +183,11 @@ private:
     QLineEdit* lineprefixbox = nullptr;
     QLineEdit* linepostfixbox = nullptr;
     QLineEdit* postfixbox = nullptr;
-    std::array<QLineEdit*, 9> affixEdits_{};
-    std::array<QLabel*, 9> affixLabels_{};
+    QLineEdit* indexprefixbox = nullptr;
+    QLineEdit* indexpostfixbox = nullptr;
+    std::array<QLineEdit*, 11> affixEdits_{};
+    std::array<QLabel*, 11> affixLabels_{};
+    QLineEdit* namebox = nullptr;
     QComboBox* digicountbox = nullptr;
     QComboBox* indexcountbox = nullptr;
     zorvane::OptionSwatch* Image1 = nullptr;
