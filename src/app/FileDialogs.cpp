@@ -1,9 +1,11 @@
 #include "app/FileDialogs.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -63,4 +65,14 @@ std::optional<FileDialogChoice> RunFileDialog(QWidget* parent, const char* objec
         return std::nullopt;
     return FileDialogChoice{dialog.selectedFiles().first(),
                             NameFilterIndex(filters, dialog.selectedNameFilter())};
+}
+
+bool AskReplaceFiles(QWidget* parent, const QString& title, const QStringList& files)
+{
+    QStringList names;
+    for (const QString& f : files)
+        names << QDir::toNativeSeparators(f);
+    return QMessageBox::question(parent, title,
+                                 QStringLiteral("以下文件已经存在，要替换吗?\n%1").arg(names.join(QLatin1Char('\n')))) ==
+           QMessageBox::Yes;
 }

@@ -26,3 +26,7 @@ std::optional<FileDialogChoice> RunFileDialog(QWidget* parent, const char* objec
 // The 1-based index of selected among filters. selected may be a filter in
 // full or as a dialog shows it, without its patterns; 1 when none matches.
 int NameFilterIndex(const QStringList& filters, const QString& selected);
+
+// Asks whether the files, which exist, may be replaced: a question titled
+// title naming each file. True for "是".
+bool AskReplaceFiles(QWidget* parent, const QString& title, const QStringList& files);

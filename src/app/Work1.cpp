@@ -108,12 +108,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
                         : settingsPath;
     chooseSaveFile = [this](const QString& last) { return DefaultChooseSaveFile(this, last); };
     confirmOverwrite = [this](const QStringList& files) {
-        QStringList names;
-        for (const QString& f : files)
-            names << QDir::toNativeSeparators(f);
-        return QMessageBox::question(this, QStringLiteral("保存字模"),
-                                     QStringLiteral("以下文件已经存在，要替换吗?\n%1")
-                                         .arg(names.join('\n'))) == QMessageBox::Yes;
+        return AskReplaceFiles(this, QStringLiteral("保存字模"), files);
     };
     showMessage = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Zorvane"), text);

@@ -26,6 +26,11 @@ namespace {
 
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
+QString ProgressText(std::size_t done, std::size_t total)
+{
+    return QStringLiteral("正在生成字库: 已完成 %1 / %2 个字符").arg(done).arg(total);
+}
+
 }  // namespace
 
 void TForm1::StageCharsetTables()
@@ -51,10 +56,10 @@ try {
     if (choice.fileName.isEmpty())
         return;
 
+    // The dialog refused such a text already; a table never holds one.
     zorvane::Result<std::string> text = Form6->LibraryText();
     if (!text) {
-        showError(QStringLiteral("文本区中有不能用 GBK 表示的字符，字库没有生成。\n%1")
-                      .arg(FromUtf8(text.message())));
+        showError(Form6->RefusedTextMessage());
         return;
     }
     zorvane::LibraryRequest request;
@@ -92,7 +97,7 @@ try {
     for (const std::string* path : {&names.data, request.index ? &names.index : nullptr})
         if (path && QFileInfo::exists(QString::fromStdString(*path)))
             existing << QString::fromStdString(*path);
-    if (!existing.isEmpty() && !confirmOverwrite(existing))
+    if (!existing.isEmpty() && !Form6->confirmOverwrite(existing))
         return;
 
     QElapsedTimer clock;
@@ -123,12 +128,16 @@ try {
             progress->setAutoClose(false);
             progress->setAutoReset(false);
             progress->setMinimumWidth(320);
+            // Placed over the middle of this window at its full size, not
+            // wherever the window manager puts a window it has not seen.
+            progress->setLabelText(ProgressText(total, total));
+            progress->adjustSize();
+            progress->move(frameGeometry().center() - progress->rect().center());
             progress->show();
         }
         if (!progress)
             return true;
-        progress->setLabelText(
-            QStringLiteral("正在生成字库: 已完成 %1 / %2 个字符").arg(done).arg(total));
+        progress->setLabelText(ProgressText(done, total));
         progress->setValue(static_cast<int>(done));
         QCoreApplication::processEvents();
         return !progress->wasCanceled();

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QHBoxLayout>
@@ -61,19 +62,23 @@ TForm6::TForm6(std::string settingsPath, QWidget* parent)
 {
     setObjectName("TForm6");
     chooseSaveFile = [this](const QStringList& f) -> std::optional<FileChoice> {
-        const std::optional<FileDialogChoice> c = RunFileDialog(this, "SaveDialog1", true, f, QString());
+        const std::optional<FileDialogChoice> c = RunFileDialog(this, "SaveDialog1", true, f, saveFolder);
         if (!c)
             return std::nullopt;
         return FileChoice{c->file, c->filter};
     };
     chooseOpenFile = [this](const QStringList& f) -> std::optional<QString> {
-        const std::optional<FileDialogChoice> c = RunFileDialog(this, "OpenDialog1", false, f, QString());
+        const std::optional<FileDialogChoice> c = RunFileDialog(this, "OpenDialog1", false, f, openFolder);
         if (!c)
             return std::nullopt;
         return c->file;
     };
     showMessage = [this](const QString& text) {
         QMessageBox::information(this, QStringLiteral("Zorvane"), text);
+    };
+    confirmOverwrite = [this](const QStringList& files) {
+        // The run asks once the dialog has closed: over the main window.
+        return AskReplaceFiles(isVisible() ? this : parentWidget(), windowTitle(), files);
     };
     reportSaveFailure = [this](const QString& text) {
         // Not modal: the dialog may be closing when this comes.
@@ -298,11 +303,18 @@ void TForm6::FormDeactivate()
 
 void TForm6::okbuttonClick()
 {
+    // A text that cannot become a library is refused before a name is
+    // asked for, naming every character GBK lacks where it stands.
+    if (!LibraryText()) {
+        showMessage(RefusedTextMessage());
+        return;
+    }
     const std::optional<FileChoice> choice =
         chooseSaveFile(progbox->isChecked() ? FonFilters() : TxtFilters());
     if (!choice || choice->fileName.isEmpty())
         return;
     SaveDialog1 = *choice;
+    saveFolder = QFileInfo(choice->fileName).absolutePath();
     accept();
 }
 
@@ -311,6 +323,7 @@ void TForm6::browbuttonClick()
     const std::optional<QString> path = chooseOpenFile(TxtFilters());
     if (!path || path->isEmpty())
         return;
+    openFolder = QFileInfo(*path).absolutePath();
     const zorvane::Result<std::string> text = zorvane::ReadLibraryTextLines(path->toStdString());
     if (!text) {
         // The text area keeps what it had.
@@ -340,6 +353,7 @@ void TForm6::LoadTable(zorvane::CharsetTable table)
     if (!choice || choice->fileName.isEmpty())
         return;
     SaveDialog1 = *choice;
+    saveFolder = QFileInfo(choice->fileName).absolutePath();
     Button1Click();
     const auto lines = zorvane::ReadTableCopy(table, tableFolder.toStdString());
     if (!lines) {
@@ -361,6 +375,15 @@ void TForm6::SetMemoGbk(const std::string& gbk)
     memoGbk_ = gbk;
     txtmemo->setPlainText(zorvane::FromGbk(gbk));
     memoShown_ = txtmemo->document()->toRawText();
+}
+
+QString TForm6::RefusedTextMessage() const
+{
+    QString lines = txtmemo->document()->toRawText();
+    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return QStringLiteral("文本区中有GBK不能表示的字符，不能生成字库:\n%1")
+        .arg(zorvane::CharsWithoutGbkText(lines, true));
 }
 
 zorvane::Result<std::string> TForm6::LibraryText() const

@@ -42,6 +42,10 @@ public:
     };
     // The output file of the next run; empty when none was chosen.
     FileChoice SaveDialog1;
+    // Where the save and open dialogs start: the folder of the file chosen
+    // last in each (the working folder until then).
+    QString saveFolder;
+    QString openFolder;
 
     // Set when a table button has put a table into txtmemo; the next
     // activation empties txtmemo again.
@@ -56,6 +60,9 @@ public:
     std::function<std::optional<FileChoice>(const QStringList& filters)> chooseSaveFile;
     std::function<std::optional<QString>(const QStringList& filters)> chooseOpenFile;
     std::function<void(const QString& text)> showMessage;
+    // Asked before a run replaces existing files; true to go on. The
+    // question carries the dialog's own title.
+    std::function<bool(const QStringList& existingFiles)> confirmOverwrite;
     // Told once per run that the settings file could not be written.
     std::function<void(const QString& text)> reportSaveFailure;
 
@@ -63,6 +70,9 @@ public:
     // or a table and not edited since keeps its bytes exactly. Fails naming
     // a character that has no GBK code.
     zorvane::Result<std::string> LibraryText() const;
+    // Why LibraryText fails: every character GBK lacks, with its line and
+    // column in txtmemo.
+    QString RefusedTextMessage() const;
 
     // Handlers; public so the main window and tests can drive them.
     void FormActivate();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -82,12 +83,13 @@ struct Face {
     int setX = -1;
     int setY = -1;
     int setStrike = -1;
-    // Ink of the reference glyphs per strike in use, by (strike, ppem).
-    struct StrikeInk {
+    // Where a strike's reference glyphs have ink, per size in use, by
+    // (strike, xppem, ppem).
+    struct ReferenceInk {
         std::optional<InkSpan> hanzi;
         std::optional<InkSpan> letters;
     };
-    std::map<std::pair<int, int>, StrikeInk> strikeInk;
+    std::map<std::tuple<int, int, int>, ReferenceInk> referenceInk;
 };
 
 // How one character is drawn.
@@ -395,15 +397,18 @@ struct FontRasterizer::Impl {
     // Whether p draws from an embedded or bitmap strike rather than outlines.
     static bool UsesStrike(const Placement& p);
     // The baseline nearest `baseline` that keeps a strike's hanzi, and with
-    // letters its letters too, inside the cell; outlines keep `baseline`.
+    // letters its letters too, inside the cell, or a stand-in's em box;
+    // outlines of an explicit face keep `baseline`.
     int FittedBaseline(const Placement& p, int baseline, bool letters);
-    const Face::StrikeInk& StrikeInkOf(const Placement& p);
+    const Face::ReferenceInk& ReferenceInkOf(const Placement& p);
     // The face, size and image that draw a character; none for a character
     // no face has.
     Status Choose(std::string_view gbkChar, const FontSpec& spec, std::optional<Placement>& out,
                   const GlyphImage*& image);
 
     Result<const GlyphImage*> Render(const Placement& p);
+    // The regular image of a glyph at p's face and size, as FreeType draws it.
+    Result<GlyphImage> LoadImage(const Placement& p, FT_UInt glyph);
     Status SetSize(Face& f, const Placement& p);
 
     // DrawChar for either kind of target.
@@ -546,28 +551,26 @@ bool FontRasterizer::Impl::UsesStrike(const Placement& p)
     return false;
 }
 
-const Face::StrikeInk& FontRasterizer::Impl::StrikeInkOf(const Placement& p)
+const Face::ReferenceInk& FontRasterizer::Impl::ReferenceInkOf(const Placement& p)
 {
     Face& f = *p.face;
-    const auto key = std::make_pair(p.strike, p.cell.ppem);
-    if (auto it = f.strikeInk.find(key); it != f.strikeInk.end())
+    const auto key = std::make_tuple(p.strike, p.cell.xppem, p.cell.ppem);
+    if (auto it = f.referenceInk.find(key); it != f.referenceInk.end())
         return it->second;
-    Face::StrikeInk& ink = f.strikeInk[key];
-    if (!SetSize(f, p))
-        return ink;
-    FT_Face ft = f.ft.get();
+    Face::ReferenceInk& ink = f.referenceInk[key];
     const auto add = [&](char32_t cp, std::optional<InkSpan>& span, bool wholeBox) {
-        const FT_UInt glyph = FT_Get_Char_Index(ft, cp);
-        if (!glyph || FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_MONO) ||
-            ft->glyph->format != FT_GLYPH_FORMAT_BITMAP)
+        const FT_UInt glyph = FT_Get_Char_Index(f.ft.get(), cp);
+        if (!glyph)
             return;
-        const int top = ft->glyph->bitmap_top;
-        InkSpan s{top, top - static_cast<int>(ft->glyph->bitmap.rows)};
+        auto image = LoadImage(p, glyph);
+        if (!image)
+            return;
+        InkSpan s{image->top, image->top - image->rows};
         if (!wholeBox) {
-            const InkBox box = FindInk(FromFtBitmap(ft->glyph->bitmap));
+            const InkBox box = FindInk(*image);
             if (!box.dots)
                 return;
-            s = {top - box.top, top - box.bottom - 1};
+            s = {image->top - box.top, image->top - box.bottom - 1};
         }
         span = span ? InkSpan{std::max(span->top, s.top), std::min(span->bottom, s.bottom)} : s;
     };
@@ -579,15 +582,22 @@ const Face::StrikeInk& FontRasterizer::Impl::StrikeInkOf(const Placement& p)
 
 int FontRasterizer::Impl::FittedBaseline(const Placement& p, int baseline, bool letters)
 {
-    if (!UsesStrike(p))
-        return baseline;
-    const Face::StrikeInk& ink = StrikeInkOf(p);
     InkSpan spans[2];
     std::size_t n = 0;
-    if (ink.hanzi)
-        spans[n++] = *ink.hanzi;
-    if (letters && ink.letters)
-        spans[n++] = *ink.letters;
+    if (UsesStrike(p)) {
+        const Face::ReferenceInk& ink = ReferenceInkOf(p);
+        if (ink.hanzi)
+            spans[n++] = *ink.hanzi;
+        if (letters && ink.letters)
+            spans[n++] = *ink.letters;
+    } else if (p.standIn) {
+        // A stand-in's em is as tall as the cell: its em box fills it, on
+        // whatever baseline the text around it uses. (Fitting its letters'
+        // ink instead changes nothing: hinted apart, letters and signs
+        // together are taller than the cell wherever the em box cuts one.)
+        const int top = EmBoxBaseline(p.face->design, p.cell.ppem);
+        spans[n++] = {top, top - p.cell.ppem};
+    }
     return FitBaseline(baseline, p.cell.cellHeight, std::span<const InkSpan>(spans, n));
 }
 
@@ -813,14 +823,8 @@ Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
     return Status::Ok();
 }
 
-Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
+Result<GlyphImage> FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph)
 {
-    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.embolden ? 2u : 0u) | (p.slant ? 4u : 0u);
-    const GlyphKey key{p.face->id, p.glyph,   p.strike,         p.cell.xppem, p.cell.ppem,
-                       flags,      p.slant ? p.cell.ascent : 0, p.slant ? p.cell.cellHeight : 0};
-    if (auto it = glyphs.find(key); it != glyphs.end())
-        return &it->second;
-
     Face& f = *p.face;
     FT_Face ft = f.ft.get();
     if (Status s = SetSize(f, p); !s)
@@ -828,7 +832,7 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     FT_Int32 loadFlags = FT_LOAD_TARGET_MONO;
     if (p.noBitmap)
         loadFlags |= FT_LOAD_NO_BITMAP;
-    if (FT_Error e = FT_Load_Glyph(ft, p.glyph, loadFlags))
+    if (FT_Error e = FT_Load_Glyph(ft, glyph, loadFlags))
         return Status::Fail(FtErrorText(e));
     FT_GlyphSlot slot = ft->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -844,6 +848,21 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    return g;
+}
+
+Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
+{
+    const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.embolden ? 2u : 0u) | (p.slant ? 4u : 0u);
+    const GlyphKey key{p.face->id, p.glyph,   p.strike,         p.cell.xppem, p.cell.ppem,
+                       flags,      p.slant ? p.cell.ascent : 0, p.slant ? p.cell.cellHeight : 0};
+    if (auto it = glyphs.find(key); it != glyphs.end())
+        return &it->second;
+
+    auto loaded = LoadImage(p, p.glyph);
+    if (!loaded)
+        return loaded.status();
+    GlyphImage g = std::move(*loaded);
     // Styles the face lacks are made from its regular glyph, so they keep
     // its design; the regular glyph decides where they may put ink.
     // Bold keeps the blank spacing columns, so bold text does not run

@@ -85,6 +85,7 @@ class LibraryDialogTest : public QObject {
         f.showMessage = [this](const QString& t) { messages_ << t; };
         f.showError = [this](const QString& t) { messages_ << t; };
         f.confirmOverwrite = [](const QStringList&) { return true; };
+        f.Form6->confirmOverwrite = [](const QStringList&) { return true; };
         f.Form6->showMessage = [this](const QString& t) { dialogMessages_ << t; };
         f.Form6->chooseSaveFile = [this](const QStringList& filters) {
             saveFilters_ = filters;
@@ -575,11 +576,12 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir_->path()).entryList({".*tmp"}, QDir::Files | QDir::Hidden), QStringList());
         CheckMainTextBack(f, {"A", "g"});
 
-        // A character without a GBK code: said so, nothing run.
+        // A character without a GBK code: said so by the dialog, nothing run.
         messages_.clear();
         SaveAs("out");
         RunText(f, QStringLiteral("A😀"));
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(dialogMessages_.size(), 1);
+        QVERIFY(messages_.isEmpty());
         QVERIFY(!QFile::exists(Path("out.TXT")));
         CheckMainTextBack(f, {"A", "g"});
 
@@ -587,7 +589,7 @@ private Q_SLOTS:
         messages_.clear();
         WriteAll(Path("out.TXT"), "old");
         QStringList asked;
-        f.confirmOverwrite = [&](const QStringList& files) {
+        f.Form6->confirmOverwrite = [&](const QStringList& files) {
             asked = files;
             return false;
         };
