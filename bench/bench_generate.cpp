@@ -53,9 +53,6 @@ void BM_GenerateButton(benchmark::State& state)
         return;
     }
     form.Button2Click();  // the options the button takes, for the parts below
-    zorvane::HeaderInfo header;
-    header.faceName = form.fontSpec.faceName;
-    header.bold = form.fontSpec.bold();
     const QString shown = form.Memo1->toPlainText();
 
     double button = 0;
@@ -69,7 +66,7 @@ void BM_GenerateButton(benchmark::State& state)
 
         state.PauseTiming();
         t0 = std::chrono::steady_clock::now();
-        std::string text = zorvane::EncodeGlyphsText(form.glyphTable, form.glyphOptions, header);
+        std::string text = form.session.EncodeText();
         encode += Seconds(std::chrono::steady_clock::now() - t0);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());

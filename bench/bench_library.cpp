@@ -89,8 +89,7 @@ void BM_LibraryVsFloor(benchmark::State& state)
         return;
     }
     LibraryRun library(size, binary, jobs);
-    std::string floorBytes;
-    floor.Run(floorBytes);
+    const std::string floorBytes = floor.Run();
     std::string error;
     const std::string libraryBytes = library.Run(error);
     if (!error.empty()) {
@@ -103,13 +102,15 @@ void BM_LibraryVsFloor(benchmark::State& state)
     }
     double floorSeconds = 0;
     double librarySeconds = 0;
+    // Each side's bytes are freed after its clock stops.
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        floor.Run(floorBytes);
+        std::string bytes = floor.Run();
         floorSeconds += Seconds(std::chrono::steady_clock::now() - t0);
-        benchmark::DoNotOptimize(floorBytes.data());
+        benchmark::DoNotOptimize(bytes.data());
+        bytes = {};
         t0 = std::chrono::steady_clock::now();
-        std::string bytes = library.Run(error);
+        bytes = library.Run(error);
         const double s = Seconds(std::chrono::steady_clock::now() - t0);
         librarySeconds += s;
         state.SetIterationTime(s);
@@ -257,7 +258,7 @@ int MemoryChild(int argc, char** argv)
             return 1;
         // Finding the faces is the program's work, not the floor's.
         malloc_trim(0);
-        floor.Run(out);
+        out = floor.Run();
     } else if (what == "library") {
         LibraryRun run(size, binary, jobs);
         std::string error;

@@ -258,10 +258,10 @@ LibraryFloor::LibraryFloor(const std::string& gbkText, const FontSpec& spec, boo
 
 LibraryFloor::~LibraryFloor() = default;
 
-void LibraryFloor::Run(std::string& out)
+std::string LibraryFloor::Run()
 {
     Impl& f = *impl_;
-    out.clear();
+    std::string out;
     out.resize(f.outputSize + 8);  // room for the last fixed copy
     char* at = out.data();
     int set[3] = {-2, -2, -2};
@@ -302,6 +302,7 @@ void LibraryFloor::Run(std::string& out)
     if (f.binary)
         std::memcpy(at, "\r\n", 2);  // the data file is one line
     out.resize(f.outputSize);
+    return out;
 }
 
 std::string FirstDifference(const std::string& a, const std::string& b)

@@ -38,8 +38,9 @@ public:
     const std::string& error() const { return error_; }
 
     // The library file's bytes (binary records then CR LF, or the text
-    // blocks), written into out, which is sized exactly once.
-    void Run(std::string& out);
+    // blocks), in a new string sized exactly once: fresh memory each run, as
+    // a library run has.
+    std::string Run();
 
 private:
     struct Impl;

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,9 +138,12 @@ TForm1::~TForm1() = default;
 
 bool TForm1::CharacterMode() const { return W1->isChecked(); }
 
-const zorvane::LockedSize* TForm1::LockInEffect() const
+void TForm1::TakeSizeBoxes()
 {
-    return locksizebutton->isChecked() ? &lockedSize : nullptr;
+    if (const std::optional<int> h = CharSize(heightbox->currentText()))
+        fontSpec.height = *h;
+    if (const std::optional<int> w = CharSize(widthbox->currentText()))
+        session.SetBoxWidth(*w);
 }
 
 // ---------------------------------------------------------------------------
@@ -174,6 +176,7 @@ void TForm1::LoadFormSettings()
         locksizebutton->setChecked(s.locked);
         scalbox->setChecked(s.scaled);
     }
+    session.locked = s.locked;
 }
 
 void TForm1::FormCreate()
@@ -334,8 +337,7 @@ void TForm1::Edit1Change()
         return;
     }
     const std::string& source = txtmode ? txtchunk : edit1Gbk_;
-    renderStatus = zorvane::RenderGlyphs(glyphTable, source, fontSpec, margins, LockInEffect(),
-                                         *rasterizer_);
+    renderStatus = session.Render(source, *rasterizer_);
     if (txtmode)
         return;
     RedrawPanel();
@@ -360,9 +362,8 @@ void TForm1::Button1Click()
 // when memory runs out; the window stays as it was before.
 void TForm1::Button2Click()
 try {
-    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate());
-    glyphOptions.simpformat = Form2->SimpFormatChecked();
-    glyphOptions.shortformat = Form2->ShortFormatChecked();
+    session.TakeEncodingOptions(Form2->OptionsForGenerate(), Form2->SimpFormatChecked(),
+                                Form2->ShortFormatChecked());
     {
         const QSignalBlocker blocker(Edit1);
         Edit1->addItem(Edit1->currentText());
@@ -371,15 +372,9 @@ try {
         Memo1->clear();
         return;
     }
-    zorvane::HeaderInfo header;
-    header.graphicsMode = GraphicsMode();
-    header.faceName = fontSpec.faceName;
-    header.italic = fontSpec.italic != 0;
-    header.bold = fontSpec.bold();
-    header.underline = fontSpec.underline != 0;
     // Every line keeps its line break, as a saved file has it; the empty
     // line after the last break is not a line of its own.
-    std::string text = zorvane::EncodeGlyphsText(glyphTable, glyphOptions, header);
+    std::string text = session.EncodeText();
     std::erase(text, '\r');
     // setPlainText replaces the old text itself: no clear() before it.
     Memo1->setPlainText(FromGbk(text));
@@ -460,16 +455,8 @@ try {
     }
 
     const bool withIndex = Form2->IndexFileChecked();
-    std::string index;
-    if (withIndex)
-        index = zorvane::JoinLinesCrLf(
-            zorvane::BuildIndexLines(glyphTable.texts, zorvane::SaneCount(glyphOptions.indexcount)));
-
-    QStringList existing;
-    for (const std::string* path : {&names.data, withIndex ? &names.index : nullptr})
-        if (path && QFileInfo::exists(QString::fromStdString(*path)))
-            existing << QString::fromStdString(*path);
-    if (!existing.isEmpty() && !confirmOverwrite(existing))
+    const std::string index = withIndex ? session.IndexText() : std::string();
+    if (!ConfirmReplaceFiles(zorvane::SaveTargets(names, withIndex)))
         return;
 
     const zorvane::Status status =
@@ -478,6 +465,14 @@ try {
         showError(QStringLiteral("保存失败:\n%1").arg(QString::fromStdString(status.message())));
 } catch (const std::bad_alloc&) {
     showError(QStringLiteral("内存不足:输出区的文字太大,文件没有写入。"));
+}
+
+bool TForm1::ConfirmReplaceFiles(const std::vector<std::string>& paths)
+{
+    QStringList existing;
+    for (const std::string& path : zorvane::ExistingFiles(paths))
+        existing << QString::fromStdString(path);
+    return existing.isEmpty() || confirmOverwrite(existing);
 }
 
 void TForm1::optbuttonClick()
@@ -521,8 +516,8 @@ void TForm1::SizeBoxChanged(QComboBox* typed, QComboBox* follower)
         const std::optional<int> w = CharSize(widthbox->currentText());
         if (!w)
             return false;
-        fontSpec.width = *w / 2;
-        Label5->setText(QStringLiteral("%1 X %2").arg(*w / 2).arg(heightbox->currentText()));
+        session.SetBoxWidth(*w);
+        Label5->setText(QStringLiteral("%1 X %2").arg(fontSpec.width).arg(heightbox->currentText()));
         return true;
     }();
     if (!ok)
@@ -538,10 +533,7 @@ void TForm1::scalboxClick()
         heightbox->setEditText(widthbox->currentText());
     }
     // Bad text keeps the sizes in effect; widthboxChange reports it.
-    if (const std::optional<int> h = CharSize(heightbox->currentText()))
-        fontSpec.height = *h;
-    if (const std::optional<int> w = CharSize(widthbox->currentText()))
-        fontSpec.width = *w / 2;
+    TakeSizeBoxes();
     widthboxChange();
     Edit1Change();
     UpdateLabel8();
@@ -550,30 +542,21 @@ void TForm1::scalboxClick()
 void TForm1::bbuttonClick()
 {
     fontSpec.weight = bbutton->isChecked() ? 700 : 400;
-    if (const std::optional<int> h = CharSize(heightbox->currentText()))
-        fontSpec.height = *h;
-    if (const std::optional<int> w = CharSize(widthbox->currentText()))
-        fontSpec.width = *w / 2;
+    TakeSizeBoxes();
     Edit1Change();
 }
 
 void TForm1::abuttonClick()
 {
     fontSpec.italic = fontSpec.italic ? 0 : 1;
-    if (const std::optional<int> h = CharSize(heightbox->currentText()))
-        fontSpec.height = *h;
-    if (const std::optional<int> w = CharSize(widthbox->currentText()))
-        fontSpec.width = *w / 2;
+    TakeSizeBoxes();
     Edit1Change();
 }
 
 void TForm1::ubuttonClick()
 {
     fontSpec.underline = fontSpec.underline ? 0 : 1;
-    if (const std::optional<int> h = CharSize(heightbox->currentText()))
-        fontSpec.height = *h;
-    if (const std::optional<int> w = CharSize(widthbox->currentText()))
-        fontSpec.width = *w / 2;
+    TakeSizeBoxes();
     Edit1Change();
 }
 
@@ -604,7 +587,7 @@ void TForm1::UpdateLabel8()
 
 void TForm1::UpdateLabel12(const QString& heightText)
 {
-    Label12->setText(QStringLiteral("对应英文点阵大小:%1 X %2").arg(lockedSize.width / 2).arg(heightText));
+    Label12->setText(QStringLiteral("对应英文点阵大小:%1 X %2").arg(zorvane::SingleByteWidth(lockedSize.width)).arg(heightText));
 }
 
 void TForm1::Button3Click()
@@ -616,6 +599,7 @@ void TForm1::Button3Click()
 void TForm1::locksizebuttonClick()
 {
     const bool locked = locksizebutton->isChecked();
+    session.locked = locked;
     for (QWidget* w : std::initializer_list<QWidget*>{
              Button3, leftblank, upblank, rightblank, downblank, leftupdown, upupdown, rightupdown,
              downupdown, Label7, Label8, Image2, Image3, Image4, Image5})
@@ -652,26 +636,7 @@ void TForm1::dotheightboxChange()
 
 void TForm1::ShiftGlyphs(int dx, int dy)
 {
-    for (int j = 0; j < glyphTable.count(); ++j) {
-        zorvane::GlyphSlot& slot = glyphTable.cells[static_cast<std::size_t>(j)];
-        const int w = slot.glyph.width();
-        const int h = slot.glyph.height();
-        // Wrap just past either edge, where the character is out of sight.
-        if (dx) {
-            slot.xOffset += dx;
-            if (slot.xOffset < -w)
-                slot.xOffset = w;
-            else if (slot.xOffset > w)
-                slot.xOffset = -w;
-        }
-        if (dy) {
-            slot.yOffset += dy;
-            if (slot.yOffset < -h)
-                slot.yOffset = h;
-            else if (slot.yOffset > h)
-                slot.yOffset = -h;
-        }
-    }
+    session.ShiftGlyphs(dx, dy);
     Edit1Change();
 }
 
@@ -709,10 +674,7 @@ void TForm1::downbuttonClick()
 
 void TForm1::centerbuttonClick()
 {
-    for (int j = 0; j < glyphTable.count(); ++j) {
-        glyphTable.cells[static_cast<std::size_t>(j)].xOffset = 0;
-        glyphTable.cells[static_cast<std::size_t>(j)].yOffset = 0;
-    }
+    session.CenterGlyphs();
     Edit1Change();
 }
 

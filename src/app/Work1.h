@@ -1,13 +1,15 @@
 #pragma once
 // The main window. Built in code; every control carries its fixed name as
 // member name and objectName so tests and the other windows can find it. The
-// window owns the program-level state: the glyph table, the font and size
-// settings, the options record and the look of the panel.
+// window owns the program-level state: the session (glyph table, font and
+// size settings, options record, picture) and the look of the panel. Its
+// handlers read the controls into the session, call it and show the result.
 
 #include "base/status.h"
 #include "options/glyph_options.h"
 #include "render/font_rasterizer.h"
 #include "render/glyph_table.h"
+#include "session/session.h"
 #include "view/draw_tools.h"
 #include "view/panel_geometry.h"
 #include "view/picture_doc.h"
@@ -21,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -51,12 +54,14 @@ public:
     explicit TForm1(const QString& settingsPath = QString(), QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Program-level state (the core works on these).
-    zorvane::GlyphTable glyphTable;
-    zorvane::FontSpec fontSpec;
-    zorvane::GlyphMargins margins;
-    zorvane::LockedSize lockedSize;
-    zorvane::GlyphDataOptions glyphOptions;
+    // Program-level state: the document the command line works on too, and
+    // its parts under the names the window's code uses.
+    zorvane::Session session;
+    zorvane::GlyphTable& glyphTable = session.table;
+    zorvane::FontSpec& fontSpec = session.font;
+    zorvane::GlyphMargins& margins = session.margins;
+    zorvane::LockedSize& lockedSize = session.lockedSize;
+    zorvane::GlyphDataOptions& glyphOptions = session.options;
     zorvane::LcdLook lcdLook{0xEFE09C, 0x285049, 5};  // 5 until the first activation
     // Hand-over from the library run: while txtmode is 1, Edit1Change renders
     // txtchunk (GBK) and leaves the panel alone.
@@ -79,7 +84,7 @@ public:
 
     // Graphics mode: how the picture in slot 0 is stored, its file and
     // whether it has changes that are not saved yet.
-    zorvane::PictureDoc pictureDoc;
+    zorvane::PictureDoc& pictureDoc = session.picture;
     // Every change of the picture, for undo and redo; emptied on leaving
     // graphics mode.
     zorvane::PictureHistory pictureHistory;
@@ -335,6 +340,9 @@ private:
     bool ReleasePicture();
     bool SaveCurrentPicture();
     bool ConfirmReplace(const QString& file);
+    // Asks before replacing those of paths that exist; true when none does
+    // or the user agrees.
+    bool ConfirmReplaceFiles(const std::vector<std::string>& paths);
     void PaintStroke(int X, int Y);
     void FinishStroke();
     void DragTool(int X, int Y);
@@ -352,7 +360,9 @@ private:
     void ShowPictureSize();
     void FocusWindowChanged(QWindow* window);
     QSize PanelBox(int dotsWidth, int dotsHeight) const;
-    const zorvane::LockedSize* LockInEffect() const;
+    // The 字宽 and 字高 boxes into the font where they hold a size; bad text
+    // keeps the size in effect.
+    void TakeSizeBoxes();
 
     QString settingsPath_;
     std::unique_ptr<zorvane::FontRasterizer> rasterizer_;
@@ -374,9 +384,6 @@ private:
     zorvane::DrawTool drawTool_ = zorvane::DrawTool::Pen;
     std::optional<zorvane::ToolDrag> toolDrag_;  // a shape being dragged
     int zoomPix_ = 0;                            // 0: follow the LCD look
-    // The table holds the picture (graphics mode has been entered). The
-    // mode items are checked before their handlers run, so they cannot tell.
-    bool pictureShown_ = false;
     // A shift button held down repeats; its clicks are one undo step.
     QToolButton* shiftRun_ = nullptr;
     QShortcut* escShortcut_ = nullptr;  // Esc runs shrinkbutton while it is enabled

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -193,12 +192,12 @@ void TForm1::W1Click()
             return;
     }
     W1->setChecked(true);
+    session.graphicsMode = false;  // the table holds no picture from here on
     FinishStroke();
     for (QAction* a : {C1, V1, X2})
         a->setEnabled(false);
     N3->setEnabled(false);
     pictureHistory.Clear();
-    pictureShown_ = false;
     ShowGraphicsTools(false);
     for (QWidget* w : std::initializer_list<QWidget*>{fontbox, widthbox, heightbox, scalbox,
                                                       abutton, bbutton, ubutton, Edit1})
@@ -238,7 +237,7 @@ void TForm1::EnterGraphicsMode()
 {
     FinishStroke();
     G1->setChecked(true);
-    pictureShown_ = true;
+    session.graphicsMode = true;
     ShowGraphicsTools(true);
     SetEdit1Text(QString());
     Label5->setText(QString());
@@ -282,10 +281,7 @@ bool TForm1::ReleasePicture()
     return answer == QMessageBox::No;
 }
 
-bool TForm1::ConfirmReplace(const QString& file)
-{
-    return !QFileInfo::exists(file) || confirmOverwrite({file});
-}
+bool TForm1::ConfirmReplace(const QString& file) { return ConfirmReplaceFiles({file.toStdString()}); }
 
 bool TForm1::SaveCurrentPicture()
 try {
@@ -353,7 +349,7 @@ try {
         return;
     BeginPictureEdit();
     EnterGraphicsMode();
-    zorvane::TakePicture(glyphTable, pictureDoc, std::move(*opened));
+    session.TakePicture(std::move(*opened));
     EndNewPicture();
     ShowPictureSize();
     RedrawPanel();
@@ -488,13 +484,13 @@ void TForm1::BeginPictureEdit()
 {
     shiftRun_ = nullptr;
     // Character mode's glyphs are no picture to go back to.
-    if (pictureShown_)
+    if (session.graphicsMode)
         pictureHistory.Begin(glyphTable, pictureDoc);
 }
 
 void TForm1::EndPictureEdit(bool changed)
 {
-    if (pictureShown_)
+    if (session.graphicsMode)
         pictureHistory.Commit(pictureDoc, changed);
     UpdateEditItems();
 }

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QRadioButton>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/Work1.h"
+#include "base/save.h"
 #include "library/Txt.h"
 #include "library/charset_table.h"
 #include "library/library_encode.h"
@@ -62,12 +62,18 @@ try {
         showError(Form6->RefusedTextMessage());
         return;
     }
-    zorvane::LibraryRequest request;
-    request.text = std::move(*text);
-    request.order.filter = Form6->optbox->isChecked();
-    request.order.sort = Form6->sortradio->isChecked();
-    request.binary = Form6->progbox->isChecked();
-    request.index = Form6->indexbox->isChecked();
+    const bool binary = Form6->progbox->isChecked();
+    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
+        choice.fileName.toStdString(),
+        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
+        binary);
+    // The fields "生成字模" takes; postfix and the counts stay as the last
+    // activation left them. C99 and sdas8051 name the data after its file.
+    session.TakeEncodingOptions(Form2->OptionsForGenerate(names.data), Form2->SimpFormatChecked(),
+                                Form2->ShortFormatChecked());
+    zorvane::LibraryRequest request = session.LibraryRequestFor(
+        std::move(*text), {Form6->optbox->isChecked(), Form6->sortradio->isChecked()}, binary,
+        Form6->indexbox->isChecked());
     // A table's binary library may have a record at every code of its rows.
     if (request.binary && Form6->tableloaded && Form6->slotbox->isChecked()) {
         auto placed = zorvane::PlaceInSlots(Form6->loadedTable, request.text);
@@ -77,44 +83,25 @@ try {
         }
         request.codeSlots = std::move(*placed);
     }
-    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
-        choice.fileName.toStdString(),
-        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
-        request.binary);
-    // The fields "生成字模" takes; postfix and the counts stay as the last
-    // activation left them. C99 and sdas8051 name the data after its file.
-    zorvane::TakeGenerateFields(glyphOptions, Form2->OptionsForGenerate(names.data));
-    glyphOptions.simpformat = Form2->SimpFormatChecked();
-    glyphOptions.shortformat = Form2->ShortFormatChecked();
-    request.options = glyphOptions;
-    request.header.faceName = fontSpec.faceName;
-    request.header.italic = fontSpec.italic != 0;
-    request.header.bold = fontSpec.bold();
-    request.header.underline = fontSpec.underline != 0;
 
     // Asked before the run, so a long run is not wasted on a "no".
     QStringList existing;
-    for (const std::string* path : {&names.data, request.index ? &names.index : nullptr})
-        if (path && QFileInfo::exists(QString::fromStdString(*path)))
-            existing << QString::fromStdString(*path);
+    for (const std::string& path : zorvane::ExistingFiles(zorvane::SaveTargets(names, request.index)))
+        existing << QString::fromStdString(path);
     if (!existing.isEmpty() && !Form6->confirmOverwrite(existing))
         return;
 
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
-    zorvane::LibraryHooks hooks;
-    // Library glyphs go straight into packed batches, drawn as Edit1Change
-    // draws typed text; the panel is left alone.
-    hooks.render = [this](std::string_view chunk, zorvane::MonoGlyphTable& batch) {
+    // Library glyphs go straight into packed batches on every processor,
+    // drawn as Edit1Change draws typed text; the panel is left alone.
+    zorvane::LibraryHooks hooks = session.LibraryHooksFor(*rasterizer_);
+    hooks.render = [this, draw = hooks.render](std::string_view chunk, zorvane::MonoGlyphTable& batch) {
         txtchunk.assign(chunk);
-        renderStatus = zorvane::RenderLibraryBatch(batch, txtchunk, fontSpec, margins,
-                                                   LockInEffect(), *rasterizer_);
+        renderStatus = draw(txtchunk, batch);
         return renderStatus;
     };
-    // The batches on every processor, each worker drawing as Edit1Change does.
-    request.jobs = zorvane::DefaultJobCount();
-    hooks.workerRenderer = zorvane::WorkerRenderers(*rasterizer_, fontSpec, margins, LockInEffect());
     hooks.progress = [&](std::size_t done, std::size_t total) {
         if (!progress && clock.elapsed() >= libraryProgressDelayMs) {
             // The count is at most INT_MAX: longer libraries fail before this.

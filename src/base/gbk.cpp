@@ -3,11 +3,13 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace zorvane {
 namespace {
@@ -129,15 +131,6 @@ void ForEachUtf8Char(std::string_view utf8, F&& f)
     }
 }
 
-// A pair iconv reads exactly as the program's rule splits it: a lead byte
-// 0x81..0xFE and a trail byte 0x40..0xFE other than 0x7F. Other characters
-// with a high lead byte (0x80, 0xFF, a bad trail, a lone lead) iconv would
-// read with another length, so they go one by one.
-bool RegularPair(unsigned char lead, unsigned char trail)
-{
-    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
-
 // End of the ASCII stretch from at, eight bytes at a time.
 std::size_t AsciiEnd(std::string_view s, std::size_t at)
 {
@@ -256,7 +249,7 @@ std::string GbkToUtf8(std::string_view gbk)
         out.append(gbk.data() + at, ascii - at);
         at = ascii;
         std::size_t pairs = at;
-        while (pairs + 1 < gbk.size() && RegularPair(byte(pairs), byte(pairs + 1)))
+        while (pairs + 1 < gbk.size() && IsRegularGbkPair(byte(pairs), byte(pairs + 1)))
             pairs += 2;
         if (pairs > at) {
             AppendRegularRun(conv, gbk.substr(at, pairs - at), out);
@@ -268,6 +261,65 @@ std::string GbkToUtf8(std::string_view gbk)
         }
     }
     return out;
+}
+
+std::optional<char32_t> GbkCodePoint(std::string_view gbk)
+{
+    if (gbk.empty() || gbk.size() > 2)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(gbk[0]);
+    if (gbk.size() == 1 && b0 < 0x80)
+        return b0;
+    if (gbk.size() == 2 && b0 < 0x80)
+        return std::nullopt;
+    const std::string utf8 = GbkToUtf8(gbk);
+    if (utf8.empty() || utf8 == "\xEF\xBF\xBD" || Utf8Length(utf8, 0) != utf8.size())
+        return std::nullopt;
+    return DecodeUtf8(utf8);
+}
+
+std::optional<char32_t> RegularPairCodePoint(unsigned char lead, unsigned char trail)
+{
+    if (!IsRegularGbkPair(lead, trail))
+        return std::nullopt;
+    constexpr char32_t kNone = 0xFFFFFFFF;
+    struct Row {
+        std::once_flag built;
+        std::array<char32_t, 256> cp;  // by trail byte
+    };
+    static Row rows[0xFE - 0x81 + 1];
+    Row& row = rows[lead - 0x81];
+    std::call_once(row.built, [&] {
+        row.cp.fill(kNone);
+        std::string pairs;
+        for (unsigned t = 0x40; t <= 0xFE; ++t)
+            if (t != 0x7F) {
+                pairs += static_cast<char>(lead);
+                pairs += static_cast<char>(t);
+            }
+        Converter conv("UTF-32LE", "CP936");
+        if (!conv.valid())
+            return;
+        char* in = pairs.data();
+        std::size_t inLeft = pairs.size();
+        iconv_t cd = conv.get();
+        while (inLeft > 0) {
+            char32_t out[256];  // room for every pair of the row
+            char* dst = reinterpret_cast<char*>(out);
+            std::size_t dstLeft = sizeof out;
+            const char* start = in;
+            const bool stopped = iconv(cd, &in, &inLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1);
+            // Regular pairs are read whole: a code point per pair.
+            for (std::size_t k = 0; 2 * k < static_cast<std::size_t>(in - start); ++k)
+                row.cp[static_cast<unsigned char>(start[2 * k + 1])] = out[k];
+            if (!stopped || inLeft < 2)
+                break;
+            in += 2;  // an unassigned pair stays without one
+            inLeft -= 2;
+        }
+    });
+    const char32_t cp = row.cp[trail];
+    return cp == kNone ? std::nullopt : std::optional<char32_t>(cp);
 }
 
 std::string Gbk(std::string_view utf8Literal)

@@ -2,6 +2,7 @@
 // Code page 936 (GBK) is the program's text encoding; the GUI and the command
 // line speak UTF-8, so every text crosses this boundary exactly once.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,19 @@ std::vector<CharWithoutGbk> FindCharsWithoutGbk(std::string_view utf8, std::size
 // GBK -> UTF-8. Bytes that form no GBK character (a lone lead byte) become
 // U+FFFD, so a display never fails.
 std::string GbkToUtf8(std::string_view gbk);
+// The Unicode code point of one GBK character (1 or 2 bytes); none for bytes
+// that are no character (a lone lead byte, an unassigned pair).
+std::optional<char32_t> GbkCodePoint(std::string_view gbkChar);
+// A pair iconv reads as one character, whatever follows: lead byte
+// 0x81..0xFE, trail byte 0x40..0xFE other than 0x7F.
+inline bool IsRegularGbkPair(unsigned char lead, unsigned char trail)
+{
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+// The code point of such a pair, none when it is unassigned: what GbkToUtf8
+// gives it, from a table built per lead byte on first use. Thread-safe.
+std::optional<char32_t> RegularPairCodePoint(unsigned char lead, unsigned char trail);
+
 // Same as Utf8ToGbk for text known to be GBK-safe (program literals); aborts
 // in debug builds otherwise.
 std::string Gbk(std::string_view utf8Literal);

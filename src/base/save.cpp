@@ -190,22 +190,6 @@ void RemoveStaleTemps(const fs::path& dir, const std::string& stem)
     ::closedir(d);
 }
 
-// Two names of one file: the second rename would silently replace the first
-// file's new contents.
-bool SameTarget(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
-    if (ec)
-        return a == b;
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
-    return ec ? a == b : ca == cb;
-}
-
 }  // namespace
 
 PendingFile::~PendingFile() { Discard(); }
@@ -370,6 +354,39 @@ Status PendingFile::CommitAll(std::vector<PendingFile>& files)
     return Status::Ok();
 }
 
+// Two names of one file: the second rename would silently replace the first
+// file's new contents.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec)
+        return a == b;
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return ec ? a == b : ca == cb;
+}
+
+std::vector<std::string> SaveTargets(const GlyphFileNames& names, bool withIndex)
+{
+    if (withIndex)
+        return {names.data, names.index};
+    return {names.data};
+}
+
+std::vector<std::string> ExistingFiles(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> existing;
+    std::error_code ec;
+    for (const std::string& path : paths)
+        if (fs::exists(path, ec))
+            existing.push_back(path);
+    return existing;
+}
+
 Status SaveFiles(const std::vector<FileToSave>& files)
 {
     std::vector<PendingFile> pending;
@@ -382,7 +399,7 @@ Status SaveFiles(const std::vector<FileToSave>& files)
     // Checked on the names links lead to, before anything is written.
     for (std::size_t i = 0; i < pending.size(); ++i)
         for (std::size_t k = i + 1; k < pending.size(); ++k)
-            if (SameTarget(pending[i].target(), pending[k].target()))
+            if (SameFile(pending[i].target(), pending[k].target()))
                 return Status::Fail(files[k].path + ": is also the file " + files[i].path +
                                     "; each file can be written only once");
     for (std::size_t i = 0; i < pending.size(); ++i)

@@ -25,6 +25,13 @@ struct GlyphFileNames {
 // Names of the glyph data and index files for the name N from the save dialog.
 GlyphFileNames GlyphDataFileNames(std::string_view name, SaveFilter filter);
 
+// The files a glyph data save writes: the data file, and the index file when
+// wanted.
+std::vector<std::string> SaveTargets(const GlyphFileNames& names, bool withIndex);
+// Those of paths that exist already, in their order: what a save replaces
+// and asks about first.
+std::vector<std::string> ExistingFiles(const std::vector<std::string>& paths);
+
 // Writes bytes to path atomically. On failure the old file is intact, no
 // temporary file is left, and the message names the path and the reason.
 Status SaveFile(const std::string& path, std::string_view bytes);
@@ -40,6 +47,9 @@ struct FileToSave {
     std::string_view bytes;
 };
 Status SaveFiles(const std::vector<FileToSave>& files);
+// True when a and b name the same file (links and ".." seen through), so a
+// second write would replace the first; false when either is empty.
+bool SameFile(const std::string& a, const std::string& b);
 
 // A file written in pieces, for output too large to build in memory first.
 // The pieces go to a temporary file beside the target, unnamed where the file

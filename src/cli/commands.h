@@ -2,8 +2,11 @@
 // The subcommands of zorvane-cli. Each gets what the parser made of its
 // arguments and returns the exit status.
 
-#include "cli/options.h"
+#include <memory>
+
 #include "base/status.h"
+#include "cli/options.h"
+#include "session/session.h"
 
 namespace zorvane::cli {
 
@@ -21,13 +24,13 @@ bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* wha
 // Writes data to -o FILE (or standard output) and index to --index FILE,
 // both or neither.
 int Emit(const Parsed& parsed, const std::string& data, const std::string* index, Io io);
-// Renders TEXT (UTF-8) with the RENDER options into table, refusing what the
-// input box refuses. Returns an exit status when it failed.
-std::optional<int> RenderTextArgument(Parsed& parsed, const std::string& utf8, struct GlyphTable& table,
-                                      class FontRasterizer& rasterizer, Io io);
-// Loads a BMP picture into slot 0 as graphics mode holds it.
-Status LoadPreviewPicture(const std::string& path, struct GlyphTable& table);
-// Applies the RENDER offsets to every slot and checks the face exists.
-bool PrepareRender(RenderChoice& render, struct GlyphTable& table, class FontRasterizer& rasterizer, Io io);
+// The session the RENDER and FORMAT options describe, its table empty.
+std::unique_ptr<Session> SessionFor(const Parsed& parsed);
+// Fails, printing why, when the session's face or font file cannot be used.
+bool CheckFace(const Session& session, FontRasterizer& rasterizer, Io io);
+// Renders TEXT (UTF-8) into the session, refusing what the input box
+// refuses. Returns an exit status when it failed.
+std::optional<int> RenderTextArgument(const std::string& utf8, Session& session, FontRasterizer& rasterizer,
+                                      Io io);
 
 }  // namespace zorvane::cli

@@ -29,7 +29,7 @@ int DecodeCommand(Parsed& p, Io io)
         return Usage(io, p.command, p.positional.empty() ? "DATAFILE is missing" : "only one DATAFILE is taken");
     if (!p.index.empty() && !p.binary)
         return Usage(io, p.command, "--index goes with --binary");
-    if (p.slots && !p.binary)
+    if (p.slotLibrary && !p.binary)
         return Usage(io, p.command, "--slots goes with --binary");
     const std::string& file = p.positional[0];
     auto read = ReadFileBytes(file);
@@ -57,7 +57,7 @@ int DecodeCommand(Parsed& p, Io io)
     const auto decode = [&](const GlyphSink& sink) {
         if (!p.binary)
             return DecodeGlyphTextEach(data, p.format, sizes, sink);
-        return p.slots ? DecodeSlotLibraryEach(data, indexFile, p.format.scan(), sizes, sink)
+        return p.slotLibrary ? DecodeSlotLibraryEach(data, indexFile, p.format.scan(), sizes, sink)
                        : DecodeBinaryLibraryEach(data, indexFile, p.format.scan(), sizes, sink);
     };
     // A failure of the input names it; one of the output names that already.

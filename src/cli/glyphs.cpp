@@ -21,31 +21,39 @@ bool TextToGbk(const std::string& utf8, std::string& gbk, Io io, const char* wha
     return true;
 }
 
-bool PrepareRender(RenderChoice& render, GlyphTable& table, FontRasterizer& rasterizer, Io io)
+std::unique_ptr<Session> SessionFor(const Parsed& p)
 {
-    if (Status s = rasterizer.CheckFace(render.font); !s) {
+    auto session = std::make_unique<Session>();
+    session->font = p.render.font;
+    session->SetBoxWidth(p.render.boxWidth);
+    session->margins = p.render.margins;
+    session->locked = p.render.lock.has_value();
+    if (p.render.lock)
+        session->lockedSize = *p.render.lock;
+    session->SetOffsets(p.render.xOffset, p.render.yOffset);
+    session->options = p.format;
+    return session;
+}
+
+bool CheckFace(const Session& session, FontRasterizer& rasterizer, Io io)
+{
+    if (Status s = rasterizer.CheckFace(session.font); !s) {
         Fail(io, s.message());
         return false;
-    }
-    for (GlyphSlot& slot : table.cells) {
-        slot.xOffset = render.xOffset;
-        slot.yOffset = render.yOffset;
     }
     return true;
 }
 
-std::optional<int> RenderTextArgument(Parsed& p, const std::string& utf8, GlyphTable& table,
-                                      FontRasterizer& rasterizer, Io io)
+std::optional<int> RenderTextArgument(const std::string& utf8, Session& session, FontRasterizer& rasterizer, Io io)
 {
     std::string text;
     if (!TextToGbk(utf8, text, io, "TEXT"))
         return kExitFailure;
     if (!FitsInputBox(text))
         return Fail(io, kTooLongMessageUtf8);
-    if (!PrepareRender(p.render, table, rasterizer, io))
+    if (!CheckFace(session, rasterizer, io))
         return kExitFailure;
-    const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
-    if (Status s = RenderGlyphs(table, text, p.render.font, p.render.margins, lock, rasterizer); !s)
+    if (Status s = session.Render(text, rasterizer); !s)
         return Fail(io, s.message());
     return std::nullopt;
 }
@@ -76,20 +84,11 @@ int GlyphsCommand(Parsed& p, Io io)
         return Usage(io, p.command, p.positional.empty() ? "TEXT is missing" : "only one TEXT is taken");
 
     FontRasterizer rasterizer;
-    auto table = std::make_unique<GlyphTable>();
-    if (auto status = RenderTextArgument(p, p.positional[0], *table, rasterizer, io))
+    const std::unique_ptr<Session> session = SessionFor(p);
+    if (auto status = RenderTextArgument(p.positional[0], *session, rasterizer, io))
         return *status;
-
-    HeaderInfo header;
-    header.faceName = p.render.font.faceName;
-    header.italic = p.render.font.italic != 0;
-    header.bold = p.render.font.bold();
-    header.underline = p.render.font.underline != 0;
-    const std::string data = EncodeGlyphsText(*table, p.format, header);
-    std::string index;
-    if (!p.index.empty())
-        index = JoinLinesCrLf(BuildIndexLines(table->texts, p.format.indexcount));
-    return Emit(p, data, p.index.empty() ? nullptr : &index, io);
+    const std::string index = p.index.empty() ? std::string() : session->IndexText();
+    return Emit(p, session->EncodeText(), p.index.empty() ? nullptr : &index, io);
 }
 
 int FontsCommand(Parsed& p, Io io)

@@ -20,60 +20,50 @@ int LibraryCommand(Parsed& p, Io io)
         return Usage(io, p.command, "give exactly one of --text, --text-file and --table");
     if (p.output.empty())
         return Usage(io, p.command, "-o FILE is missing");
-    if (p.slots && !p.binary)
+    if (p.slotLibrary && !p.binary)
         return Usage(io, p.command, "--slots goes with --binary: slot libraries are binary");
-    if (p.slots && p.table.empty())
+    if (p.slotLibrary && p.table.empty())
         return Usage(io, p.command, "--slots goes with --table: the slots are the codes of a table's rows");
-    if (p.slots && (p.filter || p.sort))
+    if (p.slotLibrary && (p.filter || p.sort))
         return Usage(io, p.command, "--slots keeps the code order: leave out --filter and --sort");
 
-    LibraryRequest request;
+    std::string chars;
+    std::optional<std::vector<std::string>> codeSlots;
     if (p.textGiven) {
         std::string gbk;
         if (!TextToGbk(p.text, gbk, io, "--text"))
             return kExitFailure;
-        request.text = JoinTextLines(gbk);
+        chars = JoinTextLines(gbk);
     } else if (!p.textFile.empty()) {
         auto text = ReadLibraryTextFile(p.textFile);
         if (!text)
             return Fail(io, text.message());
-        request.text = std::move(*text);
+        chars = std::move(*text);
     } else {
         const CharsetTable which = TableFromKey(p.table).value_or(CharsetTable::Gb2312);
         auto text = LoadTableText(which);
         if (!text)
             return Fail(io, text.message());
-        if (p.slots) {
+        if (p.slotLibrary) {
             auto placed = PlaceInSlots(which, *text);
             if (!placed)
                 return Fail(io, std::string(TableFileName(which)) + ": " + placed.message());
-            request.codeSlots = std::move(*placed);
+            codeSlots = std::move(*placed);
         }
-        request.text = std::move(*text);
+        chars = std::move(*text);
     }
 
     FontRasterizer rasterizer;
-    auto table = std::make_unique<GlyphTable>();
-    if (!PrepareRender(p.render, *table, rasterizer, io))
+    const std::unique_ptr<Session> session = SessionFor(p);
+    if (!CheckFace(*session, rasterizer, io))
         return kExitFailure;
-
-    request.order = {p.filter, p.sort};
-    request.binary = p.binary;
-    request.index = !p.index.empty();
-    request.options = p.format;
-    request.header.faceName = p.render.font.faceName;
-    request.header.italic = p.render.font.italic != 0;
-    request.header.bold = p.render.font.bold();
-    request.header.underline = p.render.font.underline != 0;
-
-    const LockedSize* lock = p.render.lock ? &*p.render.lock : nullptr;
-    request.jobs = p.jobs > 0 ? p.jobs : DefaultJobCount();
-    LibraryHooks hooks;
-    hooks.render = [&](std::string_view chunk, MonoGlyphTable& t) {
-        return RenderLibraryBatch(t, chunk, p.render.font, p.render.margins, lock, rasterizer);
-    };
-    hooks.workerRenderer = WorkerRenderers(rasterizer, p.render.font, p.render.margins, lock);
-    const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, *table, hooks);
+    LibraryRequest request =
+        session->LibraryRequestFor(std::move(chars), {p.filter, p.sort}, p.binary, !p.index.empty());
+    request.codeSlots = std::move(codeSlots);
+    if (p.jobs > 0)
+        request.jobs = p.jobs;
+    const LibraryHooks hooks = session->LibraryHooksFor(rasterizer);
+    const LibraryOutcome outcome = RunLibrary(request, p.output, p.index, session->table, hooks);
     if (!outcome.ok())
         return Fail(io, outcome.status.message());
     return kExitOk;

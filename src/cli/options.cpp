@@ -352,7 +352,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
             parsed.render.fontGiven = true;
             break;
         }
-        case kOptWidth: parsed.render.font.width = number(0) / 2; break;
+        case kOptWidth: parsed.render.boxWidth = number(0); break;
         case kOptHeight: parsed.render.font.height = number(0); break;
         case kOptBold: parsed.render.font.weight = 700; break;
         case kOptItalic: parsed.render.font.italic = 1; break;
@@ -392,7 +392,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
         case kOptTextFile: parsed.textFile = arg; break;
         case kOptTable: parsed.table = arg; break;
         case kOptBinary: parsed.binary = true; break;
-        case kOptSlots: parsed.slots = true; break;
+        case kOptSlots: parsed.slotLibrary = true; break;
         case kOptFilter: parsed.filter = true; break;
         case kOptSort: parsed.sort = true; break;
         case kOptJobs: parsed.jobs = number(0); break;

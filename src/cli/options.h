@@ -25,7 +25,8 @@ struct Io {
 
 // How the characters are drawn (RENDER options). Texts already GBK.
 struct RenderChoice {
-    FontSpec font;
+    FontSpec font;     // its width is set from boxWidth by the session
+    int boxWidth = 16; // --width: the 字宽 box
     GlyphMargins margins;
     std::optional<LockedSize> lock;
     int xOffset = 0;
@@ -45,7 +46,7 @@ struct Parsed {
     std::string textFile;     // --text-file
     std::string table;        // --table gb2312|ascii|gb2312-all|gbk
     bool binary = false;
-    bool slots = false;       // --slots
+    bool slotLibrary = false; // --slots (not "slots": a Qt keyword)
     bool filter = false;
     bool sort = false;
     int jobs = 0;             // --jobs; 0: one per processor

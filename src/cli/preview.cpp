@@ -2,7 +2,6 @@
 #include "cli/commands.h"
 #include "base/save.h"
 #include "render/font_rasterizer.h"
-#include "base/gbk.h"
 #include "view/bmp.h"
 #include "view/panel_png.h"
 
@@ -20,16 +19,19 @@ int PreviewCommand(Parsed& p, Io io)
     // The look of the first start: lit 0xEFE09C, dark 0x285049 (0x00BBGGRR).
     LcdLook look;
     look.lcdpix = p.pixel;
-    auto table = std::make_unique<GlyphTable>();
+    const std::unique_ptr<Session> session = SessionFor(p);
     if (picture) {
-        if (Status s = LoadPreviewPicture(p.picture, *table); !s)
-            return Fail(io, s.message());
+        // Only the dots are shown, so any file name will do.
+        Result<Picture> read = ReadBmpFile(p.picture);
+        if (!read)
+            return Fail(io, read.message());
+        session->TakePicture({std::move(*read), p.picture, "picture"});
     } else {
         FontRasterizer rasterizer;
-        if (auto status = RenderTextArgument(p, p.positional[0], *table, rasterizer, io))
+        if (auto status = RenderTextArgument(p.positional[0], *session, rasterizer, io))
             return *status;
     }
-    auto png = PanelPng(*table, look, picture);
+    auto png = PanelPng(session->table, look, picture);
     if (!png)
         return Fail(io, p.output + ": " + png.message());
     if (Status s = SaveFile(p.output, *png); !s)
@@ -39,16 +41,3 @@ int PreviewCommand(Parsed& p, Io io)
 
 }  // namespace zorvane::cli
 
-namespace zorvane::cli {
-
-Status LoadPreviewPicture(const std::string& path, GlyphTable& table)
-{
-    auto picture = ReadBmpFile(path);
-    if (!picture)
-        return picture.status();
-    table.texts = {std::string("picture")};
-    table.cells[0].glyph = std::move(picture->pixels);
-    return Status::Ok();
-}
-
-}  // namespace zorvane::cli

@@ -7,6 +7,7 @@
 #include "encode/layout.h"
 #include "encode/scan.h"
 #include "base/gbk.h"
+#include "render/font_spec.h"
 
 namespace zorvane {
 
@@ -14,7 +15,7 @@ std::pair<int, int> DecodeSizes::For(std::size_t charBytes) const
 {
     if (charBytes == 2)
         return {width, height};
-    return half ? *half : std::pair{width / 2, height};
+    return half ? *half : std::pair{SingleByteWidth(width), height};
 }
 
 Bitmap UnscanGlyph(const std::uint8_t* bytes, std::size_t count, int width, int height,

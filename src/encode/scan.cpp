@@ -91,31 +91,43 @@ void PackRow(const std::uint32_t* row, int width, std::uint32_t paper, std::uint
     }
 }
 
-// The bytes of a W x H glyph from its rows packed first-dot-in-bit-0, each
-// bit already the dot's output bit and bits past the width 0: every scan
-// mode, bit order and the padding of ragged groups are decided here.
-void ScanPacked(const std::uint8_t* packed, int w, int h, const ScanOptions& scan, std::uint8_t* dst)
+// The bytes of a W x H glyph from its rows, `pitch` bytes apart: dot x of
+// a row at bit x % 8 of byte x / 8 when the rows are packed first dot in bit
+// 0, at bit 7 - x % 8 when MsbFirst (FreeType's order). Each bit is already
+// the dot's output bit, and bits past the width are 0. Every scan mode, bit
+// order and the padding of ragged groups are decided here.
+template <bool MsbFirst>
+void ScanRows(const std::uint8_t* rows, std::size_t pitch, int w, int h, const ScanOptions& scan,
+              std::uint8_t* dst)
 {
+    const int mode = scan.changeorder;
     const std::uint8_t padAll = scan.mirrordot == 1 ? 0xFF : 0x00;
-    // Dots are packed first-dot-in-bit-0, which is the 逆向 byte; 顺向 is its mirror.
-    const std::uint8_t* order = scan.orderdot == 1 ? kReverse.v : nullptr;
+    // 顺向 puts a group's first dot in bit 7: MSB rows are that way already,
+    // LSB rows are its mirror; 逆向 the other way round.
+    const std::uint8_t* order = (scan.orderdot == 1) != MsbFirst ? kReverse.v : nullptr;
     const int colGroups = (h + 7) / 8;
     const int rowGroups = (w + 7) / 8;
+    // The groups and byte numbers are those of ForEachDotGroup; GroupByte is
+    // linear in the line and the group, so its two steps place every byte
+    // while this visits them in memory order, 8 dots at a time.
+    const std::size_t lineStep = GroupByte(mode, w, h, 1, 0);
+    const std::size_t groupStep = GroupByte(mode, w, h, 0, 1);
 
-    // The groups and byte numbers (GroupByte) are those of ForEachDotGroup;
-    // this visits them in memory order, 8 dots at a time.
-    if (scan.changeorder == kRowWise || scan.changeorder == kRowColumnWise) {
+    if (mode == kRowWise || mode == kRowColumnWise) {
         const int lastDots = w - 8 * (rowGroups - 1);
-        const std::uint8_t lastPad = static_cast<std::uint8_t>(padAll & ~((1u << lastDots) - 1u));
+        const std::uint8_t lastPad =
+            MsbFirst ? static_cast<std::uint8_t>(padAll & (0xFFu >> lastDots))
+                     : static_cast<std::uint8_t>(padAll & ~((1u << lastDots) - 1u));
         for (int y = 0; y < h; ++y) {
-            const std::uint8_t* row = packed + static_cast<std::size_t>(y) * rowGroups;
+            const std::uint8_t* row = rows + static_cast<std::size_t>(y) * pitch;
+            std::uint8_t* out = dst + static_cast<std::size_t>(y) * lineStep;
             for (int k = 0; k < rowGroups; ++k) {
                 std::uint8_t byte = row[k];
                 if (k == rowGroups - 1)
                     byte |= lastPad;
                 if (order)
                     byte = order[byte];
-                dst[GroupByte(scan.changeorder, w, h, y, k)] = byte;
+                out[static_cast<std::size_t>(k) * groupStep] = byte;
             }
         }
         return;
@@ -123,20 +135,24 @@ void ScanPacked(const std::uint8_t* packed, int w, int h, const ScanOptions& sca
 
     for (int k = 0; k < colGroups; ++k) {
         const int dots = h - 8 * k < 8 ? h - 8 * k : 8;
+        std::uint8_t* out = dst + static_cast<std::size_t>(k) * groupStep;
         for (int kx = 0; kx < rowGroups; ++kx) {
+            // Row j of the band in byte j (LSB rows) or 7 - j (MSB rows): the
+            // transpose then gives column i in byte i, or 7 - i, with the dots
+            // in the same order as the rows had them.
             std::uint64_t m = 0;
             for (int j = 0; j < 8; ++j) {
                 const std::uint8_t rowByte =
-                    j < dots ? packed[static_cast<std::size_t>(8 * k + j) * rowGroups + kx] : padAll;
-                m |= static_cast<std::uint64_t>(rowByte) << (8 * j);
+                    j < dots ? rows[static_cast<std::size_t>(8 * k + j) * pitch + kx] : padAll;
+                m |= static_cast<std::uint64_t>(rowByte) << (8 * (MsbFirst ? 7 - j : j));
             }
             m = Transpose8x8(m);
             const int columns = w - 8 * kx < 8 ? w - 8 * kx : 8;
             for (int i = 0; i < columns; ++i) {
-                std::uint8_t byte = static_cast<std::uint8_t>(m >> (8 * i));
+                std::uint8_t byte = static_cast<std::uint8_t>(m >> (8 * (MsbFirst ? 7 - i : i)));
                 if (order)
                     byte = order[byte];
-                dst[GroupByte(scan.changeorder, w, h, 8 * kx + i, k)] = byte;
+                out[static_cast<std::size_t>(8 * kx + i) * lineStep] = byte;
             }
         }
     }
@@ -166,7 +182,7 @@ void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst
     packed.assign(static_cast<std::size_t>(rowGroups) * h, 0);
     for (int y = 0; y < h; ++y)
         PackRow(glyph.Row(y), w, paper, packed.data() + static_cast<std::size_t>(y) * rowGroups);
-    ScanPacked(packed.data(), w, h, scan, dst);
+    ScanRows<false>(packed.data(), static_cast<std::size_t>(rowGroups), w, h, scan, dst);
 }
 
 void ScanGlyphInto(const MonoBitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
@@ -182,21 +198,25 @@ void ScanGlyphTo(const MonoBitmap& glyph, const ScanOptions& scan, std::uint8_t*
     const int h = glyph.height();
     if (ScanByteCount(w, h, scan.changeorder) == 0)
         return;
-    // A lit dot is 1 in 阴码 and 0 in 阳码, as for a black and white Bitmap.
-    const std::uint8_t flip = scan.mirrordot == 1 ? 0xFF : 0x00;
+    // A lit dot is 1 in 阴码 and 0 in 阳码, as for a black and white Bitmap:
+    // 阴码 reads the rows as they are (bits past the width are 0).
     const int pitch = glyph.pitch();
+    if (scan.mirrordot != 1) {
+        ScanRows<true>(glyph.Row(0), static_cast<std::size_t>(pitch), w, h, scan, dst);
+        return;
+    }
     const std::uint8_t lastMask =
-        w & 7 ? static_cast<std::uint8_t>((1u << (w & 7)) - 1u) : std::uint8_t{0xFF};
-    thread_local std::vector<std::uint8_t> packed;
-    packed.resize(static_cast<std::size_t>(pitch) * h);
+        w & 7 ? static_cast<std::uint8_t>(0xFF00 >> (w & 7)) : std::uint8_t{0xFF};
+    thread_local std::vector<std::uint8_t> flipped;
+    flipped.resize(static_cast<std::size_t>(pitch) * h);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = glyph.Row(y);
-        std::uint8_t* out = packed.data() + static_cast<std::size_t>(y) * pitch;
+        std::uint8_t* out = flipped.data() + static_cast<std::size_t>(y) * pitch;
         for (int k = 0; k < pitch; ++k)
-            out[k] = static_cast<std::uint8_t>(kReverse.v[row[k]] ^ flip);
+            out[k] = static_cast<std::uint8_t>(~row[k]);
         out[pitch - 1] &= lastMask;
     }
-    ScanPacked(packed.data(), w, h, scan, dst);
+    ScanRows<true>(flipped.data(), static_cast<std::size_t>(pitch), w, h, scan, dst);
 }
 
 std::vector<std::uint8_t> ScanGlyph(const Bitmap& glyph, const ScanOptions& scan)

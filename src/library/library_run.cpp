@@ -6,7 +6,6 @@
 #include <climits>
 #include <condition_variable>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -108,20 +107,6 @@ Status PlaceRecords(const std::vector<std::string>& slots, const BlankRecords& b
     records = std::move(placed);
     return Status::Ok();
 }
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    const fs::path ca = fs::weakly_canonical(a, ec);
-    if (ec)
-        return a == b;
-    const fs::path cb = fs::weakly_canonical(b, ec);
-    return ec ? a == b : ca == cb;
-}
-
 
 std::string BatchText(const std::vector<std::string>& chars, const BatchRange& batch)
 {
@@ -307,7 +292,11 @@ Status RenderLibraryBatch(MonoGlyphTable& table, std::string_view chunk, FontSpe
                           const GlyphMargins& margins, const LockedSize* lock,
                           FontRasterizer& rasterizer)
 {
-    rasterizer.ClearGlyphCache();
+    struct NothingKept {
+        FontRasterizer& r;
+        const bool was = r.KeepGlyphImages(false);
+        ~NothingKept() { r.KeepGlyphImages(was); }
+    } nothingKept{rasterizer};
     return RenderGlyphs(table, chunk, font, margins, lock, rasterizer);
 }
 

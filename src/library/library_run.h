@@ -94,9 +94,9 @@ LibraryOutcome RunLibrary(const LibraryRequest& request, const std::string& data
 // The processors this process may run on (at least 1): the default jobs.
 int DefaultJobCount();
 
-// Library batches drawn by RenderGlyphs with these settings (copied), each
-// batch from fresh glyph images: a library run draws each character once, so
-// the cache would only hold memory.
+// A library batch drawn by RenderGlyphs, keeping no glyph images: a library
+// run draws each character once, so a cache would only cost memory and time.
+// The rasterizer's cache is left as it was.
 Status RenderLibraryBatch(MonoGlyphTable& batch, std::string_view chunk, FontSpec& font,
                           const GlyphMargins& margins, const LockedSize* lock,
                           FontRasterizer& rasterizer);

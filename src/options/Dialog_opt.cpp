@@ -73,6 +73,18 @@ using zorvane::Affixes;
 using zorvane::OptionSettings;
 using zorvane::Preset;
 
+namespace {
+
+// The affix each of the eleven edits holds, in the order of affixEdits_.
+std::string Affixes::* const kEditFields[11] = {
+    &Affixes::paraprefix,  &Affixes::parapostfix, &Affixes::statprefix,
+    &Affixes::statpostfix, &Affixes::numprefix,   &Affixes::numpostfix,
+    &Affixes::lineprefix,  &Affixes::linepostfix, &Affixes::postfix,
+    &Affixes::indexprefix, &Affixes::indexpostfix,
+};
+
+}  // namespace
+
 // ---- TForm2 ----
 
 TForm2::TForm2(QWidget* parent)
@@ -87,7 +99,7 @@ TForm2::TForm2(std::string settingsPath, QWidget* parent)
     BuildUi();
     LoadSettings();
     // Until the first activation a cancel returns to the values just read.
-    snapshot_ = TakeSnapshot();
+    snapshot_ = ReadControls();
 }
 
 TForm2::~TForm2() { FormDestroy(); }
@@ -219,7 +231,7 @@ void TForm2::BuildUi()
     column2->addWidget(lcd);
     column2->addStretch(1);
 
-    // Third column: the output syntax, the array name and the affixes.
+    // Third column: the output syntax and its nine affixes.
     auto* custom = group("自定义格式");
     ComboBox1 = new QComboBox(this);
     named(ComboBox1, "ComboBox1", "输出数据格式");
@@ -232,15 +244,15 @@ void TForm2::BuildUi()
     ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) + 8);
     userdefinebox = new QCheckBox("自定义格式", this);
     named(userdefinebox, "userdefinebox");
+    auto* customLayout = new QGridLayout(custom);
+    customLayout->setContentsMargins(6, 4, 6, 4);
+    customLayout->setVerticalSpacing(3);
     namebox = new QLineEdit(this);
     named(namebox, "namebox",
           "C99格式和sdas8051格式的数组名(C标识符); 不填时用字库文件名, 没有文件名时用 font");
     namebox->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[A-Za-z_][A-Za-z0-9_]{0,62}"), namebox));
-    namebox->setPlaceholderText("font");
-    auto* customLayout = new QGridLayout(custom);
-    customLayout->setContentsMargins(6, 4, 6, 4);
-    customLayout->setVerticalSpacing(3);
+    namebox->setPlaceholderText(zorvane::kDefaultDataName);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);
     customLayout->addWidget(label("数组名:"), 1, 0);
@@ -262,7 +274,7 @@ void TForm2::BuildUi()
         {"索引前缀:", "indexprefixbox", &indexprefixbox},
         {"索引后缀:", "indexpostfixbox", &indexpostfixbox},
     };
-    for (std::size_t i = 0; i < affixEdits_.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i) {
         auto* edit = new QLineEdit(this);
         named(edit, affixRows[i].name);
         edit->setValidator(new zorvane::GbkValidator(edit));
@@ -272,7 +284,7 @@ void TForm2::BuildUi()
         customLayout->addWidget(affixLabels_[i], static_cast<int>(i) + 2, 0);
         customLayout->addWidget(edit, static_cast<int>(i) + 2, 1);
     }
-    customLayout->setRowStretch(static_cast<int>(affixEdits_.size()) + 2, 1);
+    customLayout->setRowStretch(static_cast<int>(std::size(kEditFields)) + 2, 1);
     customLayout->setColumnStretch(1, 1);
 
     // Right column: the explanation and the demonstration.
@@ -376,38 +388,20 @@ void TForm2::BuildUi()
 void TForm2::LoadSettings()
 {
     const OptionSettings s = zorvane::LoadOptionSettings(settingsPath_);
+    loaded_ = s;
     // A position left over from a screen that is gone would hide the dialog.
     if (QGuiApplication::screenAt(QPoint(s.left, s.top)))
         move(s.left, s.top);
-    // Setting a radio group runs its click handler, as a user's click would.
-    mirrordot->setItemIndex(s.mirrordot);
-    changeorder->setItemIndex(s.changeorder);
-    orderdot->setItemIndex(s.orderdot);
-    hexdecdot->setItemIndex(s.hexdecdot);
-    digicountbox->setEditText(QString::number(s.digicount));
-    indexcountbox->setEditText(QString::number(s.indexcount));
-    indexbox->setChecked(s.indexfile);
-    simpformatbox->setChecked(s.simpformat);
-    shortbox->setChecked(s.shortformat);
-    Image1->setColour(s.litcolor);
-    Image2->setColour(s.darkcolor);
-    lcdpixbox->setCurrentIndex(s.lcdpixIndex);
-    namebox->setText(QString::fromStdString(s.name));
-    userdefinebox->setChecked(s.userdefine);
-    userdefineboxClick();
-    if (s.userdefine) {
-        SetAffixEdits(s.affixes);  // as read: no preset applies
-    } else {
-        ComboBox1->setCurrentIndex(s.formatIndex);
-        ComboBox1Change();
-    }
+    // Without 自定义格式 the record's affixes are the format's preset in the
+    // number base, as picking the format would load them.
+    WriteControls(ValuesOf(s));
 }
 
 // ---- Values for the main window ----
 
 zorvane::GlyphDataOptions TForm2::OptionsForGenerate(std::string_view dataFile) const
 {
-    return CurrentSettings().ToGlyphDataOptions(dataFile);
+    return SettingsOf(ReadControls()).ToGlyphDataOptions(dataFile);
 }
 
 TForm2::Activation TForm2::ActivationValues() const
@@ -471,7 +465,7 @@ void TForm2::reject() { Button2Click(); }
 void TForm2::FormActivate()
 {
     formActive_ = true;
-    snapshot_ = TakeSnapshot();
+    snapshot_ = ReadControls();
     Image1->update();
     Image2->update();
     ShowScanMemo();
@@ -484,7 +478,7 @@ void TForm2::FormActivate()
 void TForm2::FormDeactivate()
 {
     formActive_ = false;
-    const OptionSettings s = CurrentSettings();
+    const OptionSettings s = SettingsOf(ReadControls());
     const zorvane::Status saved = zorvane::SaveOptionSettings(settingsPath_, s);
     // Every deactivation writes; one warning per run is enough.
     if (!saved && !saveFailureReported_) {
@@ -504,13 +498,13 @@ void TForm2::FormDeactivate()
 
 void TForm2::FormClose()
 {
-    RestoreSnapshot();
+    WriteControls(snapshot_);
     StopDemo();
 }
 
 void TForm2::FormDestroy()
 {
-    RestoreSnapshot();
+    WriteControls(snapshot_);
     StopDemo();
 }
 
@@ -522,7 +516,7 @@ void TForm2::Button1Click()
 
 void TForm2::Button2Click()
 {
-    RestoreSnapshot();
+    WriteControls(snapshot_);
     close();
 }
 
@@ -558,7 +552,7 @@ void TForm2::userdefineboxClick()
 {
     // Hidden edits keep their texts and still supply the affixes.
     const bool on = userdefinebox->isChecked();
-    for (std::size_t i = 0; i < affixEdits_.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i) {
         affixLabels_[i]->setVisible(on);
         affixEdits_[i]->setVisible(on);
     }
@@ -642,111 +636,96 @@ void TForm2::RestartDemo()
 
 // ---- Snapshot and affixes ----
 
-TForm2::OptionsSnapshot TForm2::TakeSnapshot() const
+TForm2::ControlValues TForm2::ReadControls() const
 {
-    OptionsSnapshot s;
-    s.mirrordot = mirrordot->itemIndex();
-    s.orderdot = orderdot->itemIndex();
-    s.changeorder = changeorder->itemIndex();
-    s.hexdecdot = hexdecdot->itemIndex();
-    for (std::size_t i = 0; i < affixEdits_.size(); ++i)
-        s.affixes[i] = affixEdits_[i]->text();
-    s.name = namebox->text();
-    s.digicount = digicountbox->currentText();
-    s.indexcount = indexcountbox->currentText();
-    s.lcdpixIndex = lcdpixbox->currentIndex();
-    s.litcolor = Image1->colour();
-    s.darkcolor = Image2->colour();
-    s.indexfile = indexbox->isChecked();
-    s.simpformat = simpformatbox->isChecked();
-    s.userdefine = userdefinebox->isChecked();
-    s.shortformat = shortbox->isChecked();
-    s.formatIndex = ComboBox1->currentIndex();
+    ControlValues v;
+    v.record = loaded_;
+    OptionSettings& r = v.record;
+    r.mirrordot = mirrordot->itemIndex();
+    r.orderdot = orderdot->itemIndex();
+    r.changeorder = changeorder->itemIndex();
+    r.hexdecdot = hexdecdot->itemIndex();
+    r.formatIndex = ComboBox1->currentIndex();
+    r.userdefine = userdefinebox->isChecked();
+    r.lcdpixIndex = lcdpixbox->currentIndex();
+    r.litcolor = Image1->colour();
+    r.darkcolor = Image2->colour();
+    r.indexfile = indexbox->isChecked();
+    r.simpformat = simpformatbox->isChecked();
+    r.shortformat = shortbox->isChecked();
+    r.name = namebox->text().toStdString();
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
+        v.affixes[i] = affixEdits_[i]->text();
+    v.digicount = digicountbox->currentText();
+    v.indexcount = indexcountbox->currentText();
+    return v;
+}
+
+void TForm2::WriteControls(const ControlValues& v)
+{
+    // Radio groups first: their click handlers may touch an affix, which the
+    // affix texts written last then put back. Setting the format loads no
+    // preset; only a user's pick does.
+    const OptionSettings& r = v.record;
+    mirrordot->setItemIndex(r.mirrordot);
+    orderdot->setItemIndex(r.orderdot);
+    changeorder->setItemIndex(r.changeorder);
+    hexdecdot->setItemIndex(r.hexdecdot);
+    ComboBox1->setCurrentIndex(r.formatIndex);
+    userdefinebox->setChecked(r.userdefine);
+    userdefineboxClick();
+    digicountbox->setEditText(v.digicount);
+    indexcountbox->setEditText(v.indexcount);
+    lcdpixbox->setCurrentIndex(r.lcdpixIndex);
+    Image1->setColour(r.litcolor);
+    Image2->setColour(r.darkcolor);
+    indexbox->setChecked(r.indexfile);
+    simpformatbox->setChecked(r.simpformat);
+    shortbox->setChecked(r.shortformat);
+    namebox->setText(QString::fromStdString(r.name));
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
+        affixEdits_[i]->setText(v.affixes[i]);
+    userdefineboxClick();
+}
+
+OptionSettings TForm2::SettingsOf(const ControlValues& v) const
+{
+    OptionSettings s = v.record;
+    s.top = y();
+    s.left = x();
+    s.digicount = zorvane::CountFromText(v.digicount.toStdString());
+    s.indexcount = zorvane::CountFromText(v.indexcount.toStdString());
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
+        s.affixes.*kEditFields[i] = zorvane::ToGbk(v.affixes[i]);
     return s;
 }
 
-void TForm2::RestoreSnapshot()
+TForm2::ControlValues TForm2::ValuesOf(const OptionSettings& s)
 {
-    const OptionsSnapshot s = snapshot_;
-    // Radio groups first: their click handlers may touch an affix, which the
-    // affix texts restored last then put back.
-    mirrordot->setItemIndex(s.mirrordot);
-    orderdot->setItemIndex(s.orderdot);
-    changeorder->setItemIndex(s.changeorder);
-    hexdecdot->setItemIndex(s.hexdecdot);
-    ComboBox1->setCurrentIndex(s.formatIndex);  // loads no preset
-    userdefinebox->setChecked(s.userdefine);
-    digicountbox->setEditText(s.digicount);
-    indexcountbox->setEditText(s.indexcount);
-    lcdpixbox->setCurrentIndex(s.lcdpixIndex);
-    Image1->setColour(s.litcolor);
-    Image2->setColour(s.darkcolor);
-    indexbox->setChecked(s.indexfile);
-    simpformatbox->setChecked(s.simpformat);
-    shortbox->setChecked(s.shortformat);
-    namebox->setText(s.name);
-    for (std::size_t i = 0; i < affixEdits_.size(); ++i)
-        affixEdits_[i]->setText(s.affixes[i]);
-    userdefineboxClick();
+    ControlValues v;
+    v.record = s;
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
+        v.affixes[i] = zorvane::FromGbk(s.affixes.*kEditFields[i]);
+    v.digicount = QString::number(s.digicount);
+    v.indexcount = QString::number(s.indexcount);
+    return v;
 }
 
 Affixes TForm2::AffixesFromEdits() const
 {
     Affixes a;
-    a.paraprefix = zorvane::ToGbk(paraprefixbox->text());
-    a.parapostfix = zorvane::ToGbk(parapostfixbox->text());
-    a.statprefix = zorvane::ToGbk(statprefixbox->text());
-    a.statpostfix = zorvane::ToGbk(statpostfixbox->text());
-    a.numprefix = zorvane::ToGbk(numprefixbox->text());
-    a.numpostfix = zorvane::ToGbk(numpostfixbox->text());
-    a.lineprefix = zorvane::ToGbk(lineprefixbox->text());
-    a.linepostfix = zorvane::ToGbk(linepostfixbox->text());
-    a.postfix = zorvane::ToGbk(postfixbox->text());
-    a.indexprefix = zorvane::ToGbk(indexprefixbox->text());
-    a.indexpostfix = zorvane::ToGbk(indexpostfixbox->text());
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
+        a.*kEditFields[i] = zorvane::ToGbk(affixEdits_[i]->text());
     return a;
 }
 
 void TForm2::SetAffixEdits(const Affixes& a)
 {
-    paraprefixbox->setText(zorvane::FromGbk(a.paraprefix));
-    parapostfixbox->setText(zorvane::FromGbk(a.parapostfix));
-    statprefixbox->setText(zorvane::FromGbk(a.statprefix));
-    statpostfixbox->setText(zorvane::FromGbk(a.statpostfix));
-    numprefixbox->setText(zorvane::FromGbk(a.numprefix));
-    numpostfixbox->setText(zorvane::FromGbk(a.numpostfix));
-    lineprefixbox->setText(zorvane::FromGbk(a.lineprefix));
-    linepostfixbox->setText(zorvane::FromGbk(a.linepostfix));
-    postfixbox->setText(zorvane::FromGbk(a.postfix));
-    indexprefixbox->setText(zorvane::FromGbk(a.indexprefix));
-    indexpostfixbox->setText(zorvane::FromGbk(a.indexpostfix));
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
+        affixEdits_[i]->setText(zorvane::FromGbk(a.*kEditFields[i]));
 }
 
 Preset TForm2::CurrentPreset() const { return zorvane::PresetOfItem(ComboBox1->currentIndex()); }
-
-OptionSettings TForm2::CurrentSettings() const
-{
-    OptionSettings s;
-    s.top = y();
-    s.left = x();
-    s.mirrordot = mirrordot->itemIndex();
-    s.changeorder = changeorder->itemIndex();
-    s.orderdot = orderdot->itemIndex();
-    s.hexdecdot = hexdecdot->itemIndex();
-    s.digicount = zorvane::CountFromText(digicountbox->currentText().toStdString());
-    s.indexcount = zorvane::CountFromText(indexcountbox->currentText().toStdString());
-    s.indexfile = indexbox->isChecked();
-    s.simpformat = simpformatbox->isChecked();
-    s.shortformat = shortbox->isChecked();
-    s.litcolor = Image1->colour();
-    s.darkcolor = Image2->colour();
-    s.lcdpixIndex = lcdpixbox->currentIndex();
-    s.userdefine = userdefinebox->isChecked();
-    s.affixes = AffixesFromEdits();
-    s.formatIndex = ComboBox1->currentIndex();
-    s.name = namebox->text().toStdString();
-    return s;
-}
 
 std::string TForm2::EditName() const
 {

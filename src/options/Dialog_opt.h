@@ -121,43 +121,37 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Every control's value as it was when the dialog was last activated.
-    struct OptionsSnapshot {
-        int mirrordot = 0;
-        int orderdot = 1;
-        int changeorder = 0;
-        int hexdecdot = 0;
-        std::array<QString, 11> affixes;
-        QString name;
+    // Every control's value. The texts are kept as typed (a cancel gives
+    // back "12a", not 16); the other controls hold fields of the record.
+    struct ControlValues {
+        zorvane::OptionSettings record;   // its counts, eleven affixes and place unused
+        std::array<QString, 11> affixes;  // in the order of affixEdits_
         QString digicount;
         QString indexcount;
-        int lcdpixIndex = 5;
-        std::uint32_t litcolor = 0;
-        std::uint32_t darkcolor = 0;
-        bool indexfile = true;
-        bool simpformat = true;
-        bool userdefine = false;
-        bool shortformat = false;
-        int formatIndex = 0;
     };
 
     void BuildUi();
     void LoadSettings();
-    OptionsSnapshot TakeSnapshot() const;
-    void RestoreSnapshot();
+    // The one pair between the controls and the options: everything else
+    // (settings file, "生成字模", cancel) goes through these.
+    ControlValues ReadControls() const;
+    void WriteControls(const ControlValues& values);
+    // The options record the controls stand for; the dialog's place too.
+    zorvane::OptionSettings SettingsOf(const ControlValues& values) const;
+    static ControlValues ValuesOf(const zorvane::OptionSettings& settings);
     void StopDemo();
     void RestartDemo();
     void SwatchClick(zorvane::OptionSwatch* swatch);
     zorvane::Affixes AffixesFromEdits() const;
     void SetAffixEdits(const zorvane::Affixes& affixes);
     zorvane::Preset CurrentPreset() const;
-    // The section "Option" the controls stand for, place included.
-    zorvane::OptionSettings CurrentSettings() const;
     // The array name the edits show: namebox's, else the default.
     std::string EditName() const;
 
     std::string settingsPath_;
-    OptionsSnapshot snapshot_;
+    ControlValues snapshot_;  // as the dialog was last activated
+    // The settings as read: what no control shows is written back as it was.
+    zorvane::OptionSettings loaded_;
     bool formActive_ = false;   // between FormActivate and FormDeactivate
     bool saveFailureReported_ = false;
     std::uint32_t lastPickedColour_ = 0;  // the colour dialog starts here

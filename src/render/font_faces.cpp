@@ -88,7 +88,7 @@ std::vector<FaceFile> FindFamilyFaces(std::string_view family)
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
-                                          FC_SCALABLE, FC_FONTFORMAT, nullptr));
+                                          FC_SCALABLE, FC_FONTFORMAT, FC_PIXEL_SIZE, nullptr));
     FontSetPtr set = List(pattern.get(), objects.get());
     if (!set)
         return {};
@@ -105,7 +105,15 @@ std::vector<FaceFile> FindFamilyFaces(std::string_view family)
             continue;
         FcBool scalable = FcTrue;
         FcPatternGetBool(p, FC_SCALABLE, 0, &scalable);
-        all.push_back({StylePenalty(p), {path, IntOr(p, FC_INDEX, 0), scalable == FcTrue}});
+        // A PCF file holds one strike; fontconfig lists its PIXEL_SIZE.
+        int pcfPixelSize = 0;
+        double size = 0;
+        if (scalable != FcTrue && StringOr(p, FC_FONTFORMAT, 0, "") == "PCF" &&
+            FcPatternGetDouble(p, FC_PIXEL_SIZE, 1, &size) == FcResultNoId &&
+            FcPatternGetDouble(p, FC_PIXEL_SIZE, 0, &size) == FcResultMatch && size >= 1 &&
+            size < 32768 && size == static_cast<int>(size))
+            pcfPixelSize = static_cast<int>(size);
+        all.push_back({StylePenalty(p), {path, IntOr(p, FC_INDEX, 0), scalable == FcTrue, pcfPixelSize}});
     }
     if (all.empty())
         return {};

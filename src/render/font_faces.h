@@ -13,6 +13,9 @@ struct FaceFile {
     std::string path;
     int index = 0;  // face of a collection (fontconfig's FC_INDEX)
     bool scalable = true;
+    // A PCF file's strike, as fontconfig read it from the file: its
+    // PIXEL_SIZE, the pixel size FreeType gives the strike. 0 when not known.
+    int pcfPixelSize = 0;
 };
 
 // The installed faces of a family, matched by any of its names (case and

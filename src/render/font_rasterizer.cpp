@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "render/font_faces.h"
+#include "render/font_files.h"
 #include "render/font_metrics.h"
 #include "render/glyph_image.h"
 #include "render/glyph_styles.h"
@@ -66,6 +67,8 @@ struct FaceDeleter {
 
 struct Face {
     int id = 0;
+    // The file's bytes the FT_Face reads; released after it.
+    std::shared_ptr<const MappedFontFile> file;
     std::unique_ptr<FT_FaceRec_, FaceDeleter> ft;
     std::string path;
     int index = 0;
@@ -129,11 +132,20 @@ struct GlyphKeyHash {
     }
 };
 
-// FreeType's bitmap as our packed mono rows; grey or colour strikes are
-// thresholded at half coverage.
-GlyphImage FromFtBitmap(const FT_Bitmap& b)
+// Blank, keeping the storage it had.
+void ResetImage(GlyphImage& g, int width, int rows)
 {
-    GlyphImage g = EmptyImage(static_cast<int>(b.width), static_cast<int>(b.rows));
+    g.width = std::max(width, 0);
+    g.rows = std::max(rows, 0);
+    g.pitch = (g.width + 7) / 8;
+    g.bits.assign(static_cast<std::size_t>(g.pitch) * g.rows, 0);
+}
+
+// FreeType's bitmap as our packed mono rows, into g (its storage reused);
+// grey or colour strikes are thresholded at half coverage.
+void FromFtBitmap(const FT_Bitmap& b, GlyphImage& g)
+{
+    ResetImage(g, static_cast<int>(b.width), static_cast<int>(b.rows));
     const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
     for (int y = 0; y < g.rows; ++y) {
         // A negative pitch means the rows are stored bottom-up.
@@ -159,7 +171,6 @@ GlyphImage FromFtBitmap(const FT_Bitmap& b)
         default: break;
         }
     }
-    return g;
 }
 
 // For each byte of glyph bits, the masks that clear (blacken) its 8 dots,
@@ -228,26 +239,34 @@ void BlitImage(MonoBitmap& target, const GlyphImage& g, int gx, int gy, int clip
     if (rowFrom >= rowTo || gx >= width || gx + g.width <= 0)
         return;
     const int pitch = target.pitch();
+    // Image byte i lands in row bytes q + i (shifted right) and q + i + 1
+    // (the bits shifted out); gx may be negative.
+    const int q = gx >> 3;
+    const int shift = gx & 7;
+    // Where both land inside the row, no test is needed.
+    const int midFrom = std::clamp(-q, 0, g.pitch);
+    const int midTo = std::clamp(pitch - 1 - q, midFrom, g.pitch);
     // Bits past the target's width are cleared again after each row.
     const std::uint8_t lastMask =
         width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (width & 7)) : std::uint8_t{0xFF};
+    const auto put = [&](std::uint8_t* row, int i, unsigned b) {
+        if (q + i >= 0 && q + i < pitch)
+            row[q + i] |= static_cast<std::uint8_t>(b >> shift);
+        if (q + i + 1 >= 0 && q + i + 1 < pitch)
+            row[q + i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
+    };
     for (int y = rowFrom; y < rowTo; ++y) {
         const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
         std::uint8_t* row = target.Row(y);
-        for (int i = 0; i < g.pitch; ++i) {
+        for (int i = 0; i < midFrom; ++i)
+            put(row, i, src[i]);
+        for (int i = midFrom; i < midTo; ++i) {
             const unsigned b = src[i];
-            const int x = gx + 8 * i;  // the dot of bit 7
-            if (!b || x <= -8 || x >= width)
-                continue;
-            if (x < 0) {
-                row[0] |= static_cast<std::uint8_t>(b << -x);
-                continue;
-            }
-            const int shift = x & 7;
-            row[x >> 3] |= static_cast<std::uint8_t>(b >> shift);
-            if (shift && (x >> 3) + 1 < pitch)
-                row[(x >> 3) + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
+            row[q + i] |= static_cast<std::uint8_t>(b >> shift);
+            row[q + i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
         }
+        for (int i = midTo; i < g.pitch; ++i)
+            put(row, i, src[i]);
         row[pitch - 1] &= lastMask;
     }
 }
@@ -279,30 +298,15 @@ int RoundDiv(long long a, long long b)
     return static_cast<int>(std::llround(static_cast<double>(a) / static_cast<double>(b)));
 }
 
-// Code point of one GBK character; none for a byte string that is no
-// character (a lone lead byte, an unassigned pair).
-std::optional<char32_t> CodePoint(std::string_view gbk)
+// A library run asks for every character it draws: pairs come from the
+// table of base/gbk, one iconv call per lead byte instead of one per pair.
+std::optional<char32_t> KnownCodePoint(std::string_view gbk)
 {
-    if (gbk.empty() || gbk.size() > 2)
-        return std::nullopt;
-    const auto b0 = static_cast<unsigned char>(gbk[0]);
-    if (gbk.size() == 1 && b0 < 0x80)
-        return b0;
-    if (gbk.size() == 2 && b0 < 0x80)
-        return std::nullopt;
-    const std::string utf8 = GbkToUtf8(gbk);
-    if (utf8.empty() || utf8 == "\xEF\xBF\xBD")
-        return std::nullopt;
-    const auto u = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
-    };
-    switch (utf8.size()) {
-    case 1: return u(0);
-    case 2: return (u(0) & 0x1F) << 6 | (u(1) & 0x3F);
-    case 3: return (u(0) & 0x0F) << 12 | (u(1) & 0x3F) << 6 | (u(2) & 0x3F);
-    case 4: return (u(0) & 0x07) << 18 | (u(1) & 0x3F) << 12 | (u(2) & 0x3F) << 6 | (u(3) & 0x3F);
-    default: return std::nullopt;
-    }
+    if (gbk.size() == 2 && IsRegularGbkPair(static_cast<unsigned char>(gbk[0]),
+                                            static_cast<unsigned char>(gbk[1])))
+        return RegularPairCodePoint(static_cast<unsigned char>(gbk[0]),
+                                    static_cast<unsigned char>(gbk[1]));
+    return GbkCodePoint(gbk);
 }
 
 // Rows below the cell top where the image's first row goes: every glyph of
@@ -337,9 +341,16 @@ struct FontRasterizer::Impl {
     // Face name (GBK) -> its installed faces; empty when not installed.
     std::unordered_map<std::string, std::vector<FaceFile>> families;
     // The 宋体 stand-ins, a group of faces each (bitmap families have a file
-    // per strike); resolved on first use.
+    // per strike). A group asks fontconfig for its files when a character
+    // first reaches it, and opens a file when a character first needs it:
+    // most texts need few stand-ins, and opening a bitmap family's files
+    // costs more than drawing. The order is that of the rules throughout.
     struct StandIn {
-        std::vector<Face*> faces;
+        std::string family;  // empty: a file given by SetStandInFiles
+        bool resolved = false;
+        std::vector<FaceFile> files;
+        // Per file: not tried yet, could not be opened (nullptr), or its face.
+        std::vector<std::optional<Face*>> faces;
         bool doubleByteOnly = false;
         bool strikesOnly = false;
     };
@@ -350,6 +361,8 @@ struct FontRasterizer::Impl {
 
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
+    bool keepImages = true;
+    GlyphImage scratch;  // the image of the last glyph drawn while not kept
 
     Impl() { initError = FT_Init_FreeType(&library); }
     ~Impl()
@@ -367,7 +380,17 @@ struct FontRasterizer::Impl {
         return !standInFiles.empty() && IsSongName(spec.faceName);
     }
     inline static const std::vector<FaceFile> kNoFiles;
-    const std::vector<StandIn>& StandIns();
+    std::vector<StandIn>& StandIns();
+    // The group's files, from fontconfig on first use.
+    const std::vector<FaceFile>& Resolve(StandIn& group);
+    // The faces of a group in order, each opened when first reached; f
+    // returns true to stop. Files that cannot be opened are passed over, and
+    // so are those that cannot draw `cell` by what fontconfig says of them.
+    template <class F>
+    bool ForEachFace(StandIn& group, const CellMetrics* cell, F&& f);
+    // Whether a stand-in can be used: a given file opens, or fontconfig lists
+    // a file of one of the families (it read the file to list it).
+    bool AnyStandIn();
     std::vector<Face*> OpenAll(const std::vector<FaceFile>& files);
 
     // The face and cell of a face named explicitly; the glyph is left to
@@ -387,7 +410,7 @@ struct FontRasterizer::Impl {
                      const CellMetrics& cell, Placement& p);
     // textBaseline: the baseline of the explicit face the stand-in fills in
     // for; none for 宋体 and unknown faces.
-    std::optional<Placement> PlaceStandIn(const StandIn& standIn, char32_t cp, const FontSpec& spec,
+    std::optional<Placement> PlaceStandIn(StandIn& standIn, char32_t cp, const FontSpec& spec,
                                           const CellMetrics& cell,
                                           std::optional<int> textBaseline);
     // The first stand-in that draws the cell sets the baseline for all of
@@ -431,9 +454,14 @@ Result<Face*> FontRasterizer::Impl::Open(const std::string& path, int index)
     if (!std::filesystem::is_regular_file(st))
         return Status::Fail("not a file");
     FT_Face ft = nullptr;
-    if (FT_Error e = FT_New_Face(library, path.c_str(), index, &ft))
+    std::shared_ptr<const MappedFontFile> file = MapFontFile(path);
+    const FT_Error e =
+        file ? FT_New_Memory_Face(library, file->data(), static_cast<FT_Long>(file->size()), index, &ft)
+             : FT_New_Face(library, path.c_str(), index, &ft);
+    if (e)
         return Status::Fail(FtErrorText(e));
     auto f = std::make_unique<Face>();
+    f->file = std::move(file);
     f->ft.reset(ft);
     f->id = nextFaceId++;
     f->path = path;
@@ -517,24 +545,85 @@ std::vector<Face*> FontRasterizer::Impl::OpenAll(const std::vector<FaceFile>& fi
     return out;
 }
 
-const std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
+std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
 {
     if (!standIns) {
         standIns.emplace();
         songBaselines.clear();
         if (!standInFiles.empty()) {
-            for (const std::string& path : standInFiles)
-                if (auto f = Open(path, 0))
-                    standIns->push_back({{*f}, false, false});
+            for (const std::string& path : standInFiles) {
+                StandIn group;
+                group.resolved = true;
+                group.files = {{path, 0}};
+                group.faces.resize(1);
+                standIns->push_back(std::move(group));
+            }
         } else {
             for (const StandInRule& rule : SongStandIns()) {
-                std::vector<Face*> group = OpenAll(FindFamilyFaces(rule.family));
-                if (!group.empty())
-                    standIns->push_back({std::move(group), rule.doubleByteOnly, rule.strikesOnly});
+                StandIn group;
+                group.family = rule.family;
+                group.doubleByteOnly = rule.doubleByteOnly;
+                group.strikesOnly = rule.strikesOnly;
+                standIns->push_back(std::move(group));
             }
         }
     }
     return *standIns;
+}
+
+const std::vector<FaceFile>& FontRasterizer::Impl::Resolve(StandIn& group)
+{
+    if (!group.resolved) {
+        // Two rules of one family share fontconfig's answer.
+        const auto same = std::find_if(standIns->begin(), standIns->end(), [&](const StandIn& o) {
+            return o.resolved && o.family == group.family;
+        });
+        group.files = same != standIns->end() ? same->files : FindFamilyFaces(group.family);
+        group.resolved = true;
+        group.faces.assign(group.files.size(), std::nullopt);
+    }
+    return group.files;
+}
+
+namespace {
+
+// A bitmap stand-in draws only at its strike's own size, unscaled
+// (StandInFace): a PCF file's one strike is known from fontconfig, so a file
+// of another size need not be opened, which costs more than drawing.
+bool CannotDrawCell(const FaceFile& file, const CellMetrics& cell)
+{
+    return !file.scalable && file.pcfPixelSize > 0 &&
+           (cell.xppem != cell.ppem || file.pcfPixelSize != cell.ppem);
+}
+
+}  // namespace
+
+template <class F>
+bool FontRasterizer::Impl::ForEachFace(StandIn& group, const CellMetrics* cell, F&& f)
+{
+    for (std::size_t i = 0; i < Resolve(group).size(); ++i) {
+        if (cell && CannotDrawCell(group.files[i], *cell))
+            continue;
+        std::optional<Face*>& face = group.faces[i];
+        if (!face) {
+            auto opened = Open(group.files[i].path, group.files[i].index);
+            face = opened ? *opened : nullptr;
+        }
+        if (*face && f(*face))
+            return true;
+    }
+    return false;
+}
+
+bool FontRasterizer::Impl::AnyStandIn()
+{
+    for (StandIn& group : StandIns()) {
+        // Listed by fontconfig is enough: it read the file to list it.
+        if (!group.family.empty() ? !Resolve(group).empty()
+                                  : ForEachFace(group, nullptr, [](Face*) { return true; }))
+            return true;
+    }
+    return false;
 }
 
 bool FontRasterizer::Impl::UsesStrike(const Placement& p)
@@ -696,38 +785,43 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec, const CellMetrics& 
     // A bitmap face's own ascent often counts blank rows: 宋体's proportion
     // is the better start for its strikes, and the fit does the rest.
     int baseline = cell.ascent;
-    for (const StandIn& standIn : StandIns())
-        for (Face* f : standIn.faces) {
+    for (StandIn& standIn : StandIns()) {
+        const bool found = ForEachFace(standIn, &cell, [&](Face* f) {
             Placement p;
             if (!StandInFace(standIn, f, spec, cell, p))
-                continue;
+                return false;
             baseline = FittedBaseline(
                 p, f->bitmapOnly ? cell.ascent : EmBoxBaseline(f->design, cell.ppem),
                 !standIn.doubleByteOnly);
-            songBaselines.emplace(key, baseline);
-            return baseline;
-        }
+            return true;
+        });
+        if (found)
+            break;
+    }
     songBaselines.emplace(key, baseline);
     return baseline;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(const StandIn& standIn, char32_t cp,
+std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, char32_t cp,
                                                             const FontSpec& spec,
                                                             const CellMetrics& cell,
                                                             std::optional<int> textBaseline)
 {
-    for (Face* f : standIn.faces) {
+    std::optional<Placement> found;
+    ForEachFace(standIn, &cell, [&](Face* f) {
         Placement p;
         if (!StandInFace(standIn, f, spec, cell, p))
-            continue;
+            return false;
         p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
         if (!p.glyph)
-            continue;
-        p.cell.ascent = FittedBaseline(p, textBaseline ? *textBaseline : SongBaseline(spec, cell),
-                                       !standIn.doubleByteOnly);
-        return p;
-    }
-    return std::nullopt;
+            return false;
+        found = p;
+        return true;
+    });
+    if (found)
+        found->cell.ascent = FittedBaseline(
+            *found, textBaseline ? *textBaseline : SongBaseline(spec, cell), !standIn.doubleByteOnly);
+    return found;
 }
 
 Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& spec,
@@ -741,7 +835,7 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
         glyphs.clear();
         glyphBytes = 0;
     }
-    const std::optional<char32_t> cp = CodePoint(gbkChar);
+    const std::optional<char32_t> cp = KnownCodePoint(gbkChar);
     // Control characters have nothing to show; fonts draw them as boxes.
     if (!cp || *cp < 0x20 || *cp == 0x7F)
         return Status::Ok();
@@ -782,7 +876,7 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
     }
 
     const CellMetrics songCell = SongCellMetrics(spec.height, spec.width);
-    for (const StandIn& standIn : StandIns()) {
+    for (StandIn& standIn : StandIns()) {
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
         auto p = PlaceStandIn(standIn, *cp, spec, songCell, textBaseline);
@@ -844,7 +938,8 @@ Result<GlyphImage> FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt g
     if (slot->format != FT_GLYPH_FORMAT_BITMAP)
         if (FT_Error e = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
             return Status::Fail(FtErrorText(e));
-    GlyphImage g = FromFtBitmap(slot->bitmap);
+    GlyphImage g;
+    FromFtBitmap(slot->bitmap, g);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -856,8 +951,9 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
     const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.embolden ? 2u : 0u) | (p.slant ? 4u : 0u);
     const GlyphKey key{p.face->id, p.glyph,   p.strike,         p.cell.xppem, p.cell.ppem,
                        flags,      p.slant ? p.cell.ascent : 0, p.slant ? p.cell.cellHeight : 0};
-    if (auto it = glyphs.find(key); it != glyphs.end())
-        return &it->second;
+    if (keepImages)
+        if (auto it = glyphs.find(key); it != glyphs.end())
+            return &it->second;
 
     auto loaded = LoadImage(p, p.glyph);
     if (!loaded)
@@ -873,6 +969,11 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
             g = Embolden(g, AllowedColumns(g, true), BoldStrength(p.cell.ppem));
         if (p.slant)
             g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
+    }
+    if (!keepImages) {
+        // Without the cache the one scratch image is drawn over.
+        scratch = std::move(g);
+        return &scratch;
     }
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
@@ -957,7 +1058,7 @@ Status FontRasterizer::CheckFace(const FontSpec& spec)
         return Status::Ok();
     }
     if (IsSongName(spec.faceName)) {
-        if (!impl_->StandIns().empty())
+        if (impl_->AnyStandIn())
             return Status::Ok();
         std::string list;
         for (const std::string& family : SongStandInFamilies())
@@ -1010,11 +1111,24 @@ void FontRasterizer::ClearGlyphCache()
     impl_->glyphBytes = 0;
 }
 
+bool FontRasterizer::KeepGlyphImages(bool keep)
+{
+    const bool was = impl_->keepImages;
+    impl_->keepImages = keep;
+    return was;
+}
+
 std::unique_ptr<FontRasterizer> FontRasterizer::Twin() const
 {
     auto twin = std::make_unique<FontRasterizer>();
     twin->impl_->standInFiles = impl_->standInFiles;
-    twin->impl_->families = impl_->families;  // fontconfig's answers, not faces
+    // fontconfig's answers, not the faces: the twin opens its own.
+    twin->impl_->families = impl_->families;
+    if (impl_->standIns) {
+        twin->impl_->standIns = impl_->standIns;
+        for (Impl::StandIn& group : *twin->impl_->standIns)
+            group.faces.assign(group.faces.size(), std::nullopt);
+    }
     return twin;
 }
 

@@ -68,6 +68,10 @@ public:
 
     // Drops the cached glyph images; open faces stay open.
     void ClearGlyphCache();
+    // Whether glyph images are kept for the next render (the default); a
+    // library run draws each character once and keeps none. The cache is
+    // left as it is. Returns the previous setting.
+    bool KeepGlyphImages(bool keep);
 
     // A rasterizer of its own (FreeType library, faces, cache) that draws
     // exactly as this one does, for another thread.

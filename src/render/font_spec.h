@@ -9,6 +9,11 @@ namespace zorvane {
 
 inline constexpr std::size_t kMaxFaceNameBytes = 31;
 
+// Sizes are given for double-byte characters; a single-byte character is
+// half as wide (an odd width loses its last dot). The 字宽 box, a locked
+// size and a decoded glyph all follow this.
+inline int SingleByteWidth(int doubleByteWidth) { return doubleByteWidth / 2; }
+
 struct FontSpec {
     std::int32_t height = 16;     // character cell height in pixels; 0 = default
     std::int32_t width = 8;       // average single-byte width; 0 = natural width

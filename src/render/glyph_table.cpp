@@ -15,7 +15,7 @@ std::pair<int, int> GlyphSize(int charBytes, const FontSpec& font, const GlyphMa
     long w;
     long h;
     if (lock) {
-        w = charBytes == 2 ? lock->width : lock->width / 2;
+        w = charBytes == 2 ? lock->width : SingleByteWidth(lock->width);
         h = lock->height;
     } else {
         w = static_cast<long>(charBytes) * font.width + margins.left + margins.right;

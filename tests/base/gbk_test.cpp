@@ -86,6 +86,35 @@ TEST(Gbk, ConvertsEveryPairAndMixedRunsAsCharacterByCharacter)
     }
 }
 
+// The code point table says what the conversion says, for every pair.
+TEST(Gbk, PairCodePointsAreThoseOfTheConversion)
+{
+    int assigned = 0;
+    for (unsigned lead = 0; lead < 256; ++lead)
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            const auto cp = RegularPairCodePoint(static_cast<unsigned char>(lead),
+                                                 static_cast<unsigned char>(trail));
+            if (!IsRegularGbkPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) {
+                EXPECT_FALSE(cp) << lead << " " << trail;
+                continue;
+            }
+            const std::string utf8 = GbkToUtf8(std::string_view(pair, 2));
+            if (utf8 == "\xEF\xBF\xBD") {
+                EXPECT_FALSE(cp) << std::hex << lead << " " << trail;
+                continue;
+            }
+            ASSERT_TRUE(cp) << std::hex << lead << " " << trail;
+            // One character of the BMP: two or three UTF-8 bytes.
+            const auto u = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
+            ASSERT_TRUE(utf8.size() == 2 || utf8.size() == 3) << utf8;
+            EXPECT_EQ(*cp, utf8.size() == 2 ? (u(0) & 0x1F) << 6 | (u(1) & 0x3F)
+                                            : (u(0) & 0x0F) << 12 | (u(1) & 0x3F) << 6 | (u(2) & 0x3F));
+            ++assigned;
+        }
+    EXPECT_GT(assigned, 21000);  // GBK's characters
+}
+
 TEST(Gbk, SplitsByTheLeadByteRule)
 {
     struct Case {

@@ -23,6 +23,7 @@
 #include "app/UpDown.h"
 #include "app/Work1.h"
 #include "support/allocation_limit.h"
+#include "support/cli_run.h"
 #include "support/test_form.h"
 #include "encode/layout.h"
 #include "options/Dialog_opt.h"
@@ -812,6 +813,43 @@ private Q_SLOTS:
         f.Edit1->setEditText(QString(40, QChar(0x6C49)));
         QCOMPARE(f.Image1->width(), 40 * 16 * f.lcdLook.lcdpix);
         QTRY_COMPARE(f.Image1->height(), f.ScrollBox1->viewport()->height());
+    }
+
+    // The window and zorvane-cli are callers of one session: the same state
+    // gives the same files.
+    void savedFilesAreTheCommandLinesBytes()
+    {
+        const std::string ini = Ini().toStdString();
+        {
+            QFile file(Ini());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(AsBytes(Gbk("[Option]\r\n输出格式=1\r\n输出数制=1\r\n取模方式=1\r\n精简格式=0\r\n"
+                                   "每行显示数据=5\r\n每行显示索引=1\r\n")));
+        }
+        TForm1& f = Open();
+        f.fontSpec.fontFile = ZORVANE_TEST_DATA "/zorvane-test.bdf";
+        f.FormActivate();
+        SetMargins(f, 1, 0, 2, 1);
+        f.bbutton->click();
+        Type(f, QStringLiteral("中A"));
+        f.rightbutton->click();
+        f.rightbutton->click();
+        f.upbutton->click();
+        f.Button2Click();
+        f.chooseSaveFile = [&](const QString&) { return TForm1::SaveChoice{dir_->filePath("gui"), 1}; };
+        f.Button4Click();
+        QVERIFY(errors_.isEmpty());
+
+        const std::string cli = dir_->filePath("cli.TXT").toStdString();
+        const std::string index = dir_->filePath("cli_index.TXT").toStdString();
+        const zorvane::test::CliRun r = zorvane::test::Cli(
+            {"--settings", ini, "glyphs", "--font-file", ZORVANE_TEST_DATA "/zorvane-test.bdf", "--margins",
+             "1,0,2,1", "--bold", "--offset", "2,-1", "-o", cli, "--index", index, "中A"});
+        QCOMPARE(r.code, 0);
+        const QByteArray saved = ReadAll(dir_->filePath("gui.TXT"));
+        QVERIFY(saved.contains("{"));  // the dialog's C51 preset
+        QCOMPARE(saved, ReadAll(QString::fromStdString(cli)));
+        QCOMPARE(ReadAll(dir_->filePath("gui_index.TXT")), ReadAll(QString::fromStdString(index)));
     }
 
     void aboutShowsProductAndLibraries()

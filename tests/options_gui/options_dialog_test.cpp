@@ -261,6 +261,47 @@ private Q_SLOTS:
         QVERIFY(Get<QLineEdit>(form, "namebox")->isEnabled());
     }
 
+    // Loading a stored format gives the edits that picking it gives, and the
+    // record "生成字模" gets is the one the settings file describes (as the
+    // command line reads it).
+    void storedFormatLoadsAsPickingIt_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("base");
+        QTest::newRow("A51 hex") << 0 << 0;
+        QTest::newRow("A51 decimal") << 0 << 1;
+        QTest::newRow("C51 hex") << 1 << 0;
+        QTest::newRow("C51 decimal") << 1 << 1;
+        QTest::newRow("as31 hex") << 2 << 0;
+        QTest::newRow("C99 decimal") << 3 << 1;
+        QTest::newRow("sdas8051 hex") << 4 << 0;
+    }
+    void storedFormatLoadsAsPickingIt()
+    {
+        QFETCH(int, format);
+        QFETCH(int, base);
+        zorvane::OptionSettings stored;
+        stored.formatIndex = format;
+        stored.hexdecdot = base;
+        stored.changeorder = 2;
+        WriteSettings(stored);
+        TForm2 loaded(Path());
+        QFile::remove(ini_);
+        TForm2 picked(Path());
+        ChooseFormat(picked, format);
+        Pick(picked, "hexdecdot", base);
+        for (const char* edit : {"paraprefixbox", "parapostfixbox", "statprefixbox", "statpostfixbox",
+                                 "numprefixbox", "numpostfixbox", "lineprefixbox", "linepostfixbox",
+                                 "postfixbox", "indexprefixbox", "indexpostfixbox"})
+            QCOMPARE(Text(loaded, edit), Text(picked, edit));
+        WriteSettings(stored);
+        const zorvane::GlyphDataOptions file = zorvane::LoadOptionSettings(Path()).ToGlyphDataOptions();
+        const zorvane::GlyphDataOptions dialog = loaded.OptionsForGenerate();
+        QVERIFY(dialog.affixes == file.affixes);
+        QVERIFY(dialog.frame == file.frame);
+        QCOMPARE(dialog.changeorder, 2);
+    }
+
     void cancelAndCloseRestoreTheSnapshot_data()
     {
         QTest::addColumn<int>("how");
@@ -401,6 +442,27 @@ private Q_SLOTS:
         QCOMPARE(Text(form, "indexprefixbox"), QString("; "));
         QCOMPARE(Text(form, "indexpostfixbox"), QString());
         QCOMPARE(form.ActivationValues().postfix, zorvane::Gbk("；注"));
+    }
+
+    // What the dialog has no control for is written back as it was read,
+    // and reaches the record 生成字模 gets.
+    void valuesWithoutAControlSurviveTheDialog()
+    {
+        zorvane::OptionSettings stored;
+        stored.userdefine = true;
+        stored.name = "glyphs";
+        stored.affixes.indexprefix = ";";
+        WriteSettings(stored);
+        {
+            TForm2 form(Path());
+            Pick(form, "changeorder", 3);
+            QCOMPARE(form.OptionsForGenerate().affixes.indexprefix, std::string(";"));
+            form.FormDeactivate();
+        }
+        const zorvane::OptionSettings read = zorvane::LoadOptionSettings(Path());
+        QCOMPARE(read.changeorder, 3);
+        QCOMPARE(read.name, std::string("glyphs"));
+        QCOMPARE(read.affixes.indexprefix, std::string(";"));
     }
 
     void affixEditsRefuseCharactersWithoutGbkCode()
