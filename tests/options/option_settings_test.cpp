@@ -261,9 +261,9 @@ TEST(SettingsPath, BesideTheExecutableUnlessItsFolderIsReadOnly)
     EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", no, ""), "/usr/bin/zorvane.INI");
     // Installed: the user's folder even when the program's folder is
     // writable, as it is for root.
-    EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", yes, "/root/.config"), "/root/.config/zorvane/zorvane.INI");
-    EXPECT_EQ(SettingsPathFor("/usr/local/bin/zorvane-cli", yes, "/root/.config"),
-              "/root/.config/zorvane/zorvane-cli.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/bin/zorvane", yes, "/home/ada/.config"), "/home/ada/.config/zorvane/zorvane.INI");
+    EXPECT_EQ(SettingsPathFor("/usr/local/bin/zorvane-cli", yes, "/home/ada/.config"),
+              "/home/ada/.config/zorvane/zorvane-cli.INI");
     EXPECT_EQ(SettingsPathFor("/usr/local/bin/sub/zorvane", yes, "/h/.config"), "/usr/local/bin/sub/zorvane.INI");
 }
 
