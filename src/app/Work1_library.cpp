@@ -62,13 +62,18 @@ try {
         showError(Form6->RefusedTextMessage());
         return;
     }
+    const bool binary = Form6->progbox->isChecked();
+    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
+        choice.fileName.toStdString(),
+        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
+        binary);
     // The fields "生成字模" takes; postfix and the counts stay as the last
-    // activation left them.
-    session.TakeEncodingOptions(Form2->OptionsForGenerate(), Form2->SimpFormatChecked(),
+    // activation left them. C99 and sdas8051 name the data after its file.
+    session.TakeEncodingOptions(Form2->OptionsForGenerate(names.data), Form2->SimpFormatChecked(),
                                 Form2->ShortFormatChecked());
     zorvane::LibraryRequest request = session.LibraryRequestFor(
-        std::move(*text), {Form6->optbox->isChecked(), Form6->sortradio->isChecked()},
-        Form6->progbox->isChecked(), Form6->indexbox->isChecked());
+        std::move(*text), {Form6->optbox->isChecked(), Form6->sortradio->isChecked()}, binary,
+        Form6->indexbox->isChecked());
     // A table's binary library may have a record at every code of its rows.
     if (request.binary && Form6->tableloaded && Form6->slotbox->isChecked()) {
         auto placed = zorvane::PlaceInSlots(Form6->loadedTable, request.text);
@@ -79,10 +84,6 @@ try {
         request.codeSlots = std::move(*placed);
     }
 
-    const zorvane::GlyphFileNames names = zorvane::LibraryFileNames(
-        choice.fileName.toStdString(),
-        choice.filterIndex == 2 ? zorvane::LibraryFilter::AllFiles : zorvane::LibraryFilter::First,
-        request.binary);
     // Asked before the run, so a long run is not wasted on a "no".
     QStringList existing;
     for (const std::string& path : zorvane::ExistingFiles(zorvane::SaveTargets(names, request.index)))

@@ -2,6 +2,7 @@
 
 #include "app/QtGbk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -72,11 +75,12 @@ using zorvane::Preset;
 
 namespace {
 
-// The affix each of the nine edits holds, in the order of affixEdits_.
-std::string Affixes::* const kEditFields[9] = {
-    &Affixes::paraprefix, &Affixes::parapostfix, &Affixes::statprefix,
-    &Affixes::statpostfix, &Affixes::numprefix,  &Affixes::numpostfix,
-    &Affixes::lineprefix, &Affixes::linepostfix, &Affixes::postfix,
+// The affix each of the eleven edits holds, in the order of affixEdits_.
+std::string Affixes::* const kEditFields[11] = {
+    &Affixes::paraprefix,  &Affixes::parapostfix, &Affixes::statprefix,
+    &Affixes::statpostfix, &Affixes::numprefix,   &Affixes::numpostfix,
+    &Affixes::lineprefix,  &Affixes::linepostfix, &Affixes::postfix,
+    &Affixes::indexprefix, &Affixes::indexpostfix,
 };
 
 }  // namespace
@@ -242,20 +246,34 @@ void TForm2::BuildUi()
     auto* custom = group("自定义格式");
     ComboBox1 = new QComboBox(this);
     named(ComboBox1, "ComboBox1", "输出数据格式");
-    ComboBox1->addItems({"A51格式", "C51格式"});
+    // As wide as A51格式 and C51格式 need, so 自定义格式 keeps its place; the
+    // list opens wide enough for the longer names after them.
+    ComboBox1->addItems({zorvane::PresetCaption(Preset::A51), zorvane::PresetCaption(Preset::C51)});
+    ComboBox1->setFixedWidth(ComboBox1->sizeHint().width());
+    for (int i = 2; i < zorvane::kPresetCount; ++i)
+        ComboBox1->addItem(zorvane::PresetCaption(static_cast<Preset>(i)));
+    ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) + 8);
     userdefinebox = new QCheckBox("自定义格式", this);
     named(userdefinebox, "userdefinebox");
     auto* customLayout = new QGridLayout(custom);
     customLayout->setContentsMargins(6, 4, 6, 4);
     customLayout->setVerticalSpacing(3);
     customLayout->setHorizontalSpacing(4);
+    namebox = new QLineEdit(this);
+    named(namebox, "namebox",
+          "C99格式和sdas8051格式的数组名(C标识符); 不填时用字库文件名, 没有文件名时用 font");
+    namebox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[A-Za-z_][A-Za-z0-9_]{0,62}"), namebox));
+    namebox->setPlaceholderText(zorvane::kDefaultDataName);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);
+    customLayout->addWidget(label("数组名:"), 1, 0);
+    customLayout->addWidget(namebox, 1, 1);
     const struct {
         const char* caption;
         const char* name;
         QLineEdit** edit;
-    } affixRows[9] = {
+    } affixRows[11] = {
         {"段前缀:", "paraprefixbox", &paraprefixbox},
         {"段后缀:", "parapostfixbox", &parapostfixbox},
         {"注释前缀:", "statprefixbox", &statprefixbox},
@@ -265,18 +283,20 @@ void TForm2::BuildUi()
         {"行前缀:", "lineprefixbox", &lineprefixbox},
         {"行后缀:", "linepostfixbox", &linepostfixbox},
         {"行尾缀:", "postfixbox", &postfixbox},
+        {"索引前缀:", "indexprefixbox", &indexprefixbox},
+        {"索引后缀:", "indexpostfixbox", &indexpostfixbox},
     };
-    for (std::size_t i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i) {
         auto* edit = new QLineEdit(this);
         named(edit, affixRows[i].name);
         edit->setValidator(new zorvane::GbkValidator(edit));
         *affixRows[i].edit = edit;
         affixEdits_[i] = edit;
         affixLabels_[i] = label(affixRows[i].caption);
-        customLayout->addWidget(affixLabels_[i], static_cast<int>(i) + 1, 0);
-        customLayout->addWidget(edit, static_cast<int>(i) + 1, 1);
+        customLayout->addWidget(affixLabels_[i], static_cast<int>(i) + 2, 0);
+        customLayout->addWidget(edit, static_cast<int>(i) + 2, 1);
     }
-    customLayout->setRowStretch(10, 1);
+    customLayout->setRowStretch(static_cast<int>(std::size(kEditFields)) + 2, 1);
     customLayout->setColumnStretch(1, 1);
 
     // Right column: the explanation and the demonstration.
@@ -374,6 +394,7 @@ void TForm2::BuildUi()
     connect(changeorder, &zorvane::OptionRadioGroup::itemIndexChanged, this,
             &TForm2::changeorderClick);
     connect(userdefinebox, &QCheckBox::toggled, this, &TForm2::userdefineboxClick);
+    connect(namebox, &QLineEdit::textEdited, this, &TForm2::nameboxChange);
     connect(Image1, &zorvane::OptionSwatch::clicked, this, &TForm2::Image1Click);
     connect(Image2, &zorvane::OptionSwatch::clicked, this, &TForm2::Image2Click);
 }
@@ -393,9 +414,9 @@ void TForm2::LoadSettings()
 
 // ---- Values for the main window ----
 
-zorvane::GlyphDataOptions TForm2::OptionsForGenerate() const
+zorvane::GlyphDataOptions TForm2::OptionsForGenerate(std::string_view dataFile) const
 {
-    return SettingsOf(ReadControls()).ToGlyphDataOptions();
+    return SettingsOf(ReadControls()).ToGlyphDataOptions(dataFile);
 }
 
 TForm2::Activation TForm2::ActivationValues() const
@@ -516,9 +537,20 @@ void TForm2::Button2Click()
 
 void TForm2::ComboBox1Change()
 {
-    SetAffixEdits(zorvane::FormatPresetAffixes(CurrentPreset()));
+    SetAffixEdits(zorvane::FormatPresetAffixes(CurrentPreset(), EditName()));
     if (!userdefinebox->isChecked())
         hexdecdotClick();
+    userdefineboxClick();
+}
+
+void TForm2::nameboxChange()
+{
+    // The name is part of the preset's declaration; custom affixes are the
+    // user's own.
+    if (userdefinebox->isChecked() || !zorvane::PresetUsesName(CurrentPreset()))
+        return;
+    paraprefixbox->setText(zorvane::FromGbk(
+        zorvane::PresetAffixes(CurrentPreset(), hexdecdot->itemIndex(), EditName()).paraprefix));
 }
 
 void TForm2::hexdecdotClick()
@@ -535,10 +567,12 @@ void TForm2::userdefineboxClick()
 {
     // Hidden edits keep their texts and still supply the affixes.
     const bool on = userdefinebox->isChecked();
-    for (std::size_t i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i) {
         affixLabels_[i]->setVisible(on);
         affixEdits_[i]->setVisible(on);
     }
+    // Only C99 and sdas8051 name their data, and custom affixes have no name.
+    namebox->setEnabled(!on && zorvane::PresetUsesName(CurrentPreset()));
 }
 
 void TForm2::Image1Click() { SwatchClick(Image1); }
@@ -634,7 +668,8 @@ TForm2::ControlValues TForm2::ReadControls() const
     r.indexfile = indexbox->isChecked();
     r.simpformat = simpformatbox->isChecked();
     r.shortformat = shortbox->isChecked();
-    for (std::size_t i = 0; i < 9; ++i)
+    r.name = namebox->text().toStdString();
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
         v.affixes[i] = affixEdits_[i]->text();
     v.digicount = digicountbox->currentText();
     v.indexcount = indexcountbox->currentText();
@@ -662,8 +697,10 @@ void TForm2::WriteControls(const ControlValues& v)
     indexbox->setChecked(r.indexfile);
     simpformatbox->setChecked(r.simpformat);
     shortbox->setChecked(r.shortformat);
-    for (std::size_t i = 0; i < 9; ++i)
+    namebox->setText(QString::fromStdString(r.name));
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
         affixEdits_[i]->setText(v.affixes[i]);
+    userdefineboxClick();
 }
 
 OptionSettings TForm2::SettingsOf(const ControlValues& v) const
@@ -673,7 +710,7 @@ OptionSettings TForm2::SettingsOf(const ControlValues& v) const
     s.left = x();
     s.digicount = zorvane::CountFromText(v.digicount.toStdString());
     s.indexcount = zorvane::CountFromText(v.indexcount.toStdString());
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
         s.affixes.*kEditFields[i] = zorvane::ToGbk(v.affixes[i]);
     return s;
 }
@@ -682,7 +719,7 @@ TForm2::ControlValues TForm2::ValuesOf(const OptionSettings& s)
 {
     ControlValues v;
     v.record = s;
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
         v.affixes[i] = zorvane::FromGbk(s.affixes.*kEditFields[i]);
     v.digicount = QString::number(s.digicount);
     v.indexcount = QString::number(s.indexcount);
@@ -692,18 +729,21 @@ TForm2::ControlValues TForm2::ValuesOf(const OptionSettings& s)
 Affixes TForm2::AffixesFromEdits() const
 {
     Affixes a;
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
         a.*kEditFields[i] = zorvane::ToGbk(affixEdits_[i]->text());
     return a;
 }
 
 void TForm2::SetAffixEdits(const Affixes& a)
 {
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < std::size(kEditFields); ++i)
         affixEdits_[i]->setText(zorvane::FromGbk(a.*kEditFields[i]));
 }
 
-Preset TForm2::CurrentPreset() const
+Preset TForm2::CurrentPreset() const { return zorvane::PresetOfItem(ComboBox1->currentIndex()); }
+
+std::string TForm2::EditName() const
 {
-    return ComboBox1->currentIndex() == 1 ? Preset::C51 : Preset::A51;
+    const std::string name = namebox->text().toStdString();
+    return zorvane::IsCIdentifier(name) ? name : zorvane::kDefaultDataName;
 }

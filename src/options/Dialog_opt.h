@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "options/OptionWidgets.h"
 #include "options/glyph_options.h"
@@ -55,7 +56,10 @@ public:
     // copies the fields of "生成字模" (the four option indexes and the eight
     // affixes other than postfix) with zorvane::TakeGenerateFields; the other
     // fields are filled too, from the current controls.
-    zorvane::GlyphDataOptions OptionsForGenerate() const;
+    // dataFile names the file the data goes to when that is known (a library
+    // run): C99 and sdas8051 then name their array after it unless
+    // namebox gives a name.
+    zorvane::GlyphDataOptions OptionsForGenerate(std::string_view dataFile = {}) const;
 
     struct LcdLookValues {
         std::uint32_t litcolor;   // 0x00BBGGRR, swatch Image1
@@ -98,6 +102,7 @@ public:
     void ComboBox1Change();
     void hexdecdotClick();
     void userdefineboxClick();
+    void nameboxChange();
     void Image1Click();
     void Image2Click();
     void orderdotClick();
@@ -122,8 +127,8 @@ private:
     // Every control's value. The texts are kept as typed (a cancel gives
     // back "12a", not 16); the other controls hold fields of the record.
     struct ControlValues {
-        zorvane::OptionSettings record;  // its counts, nine affixes and place unused
-        std::array<QString, 9> affixes;  // in the order of affixEdits_
+        zorvane::OptionSettings record;   // its counts, eleven affixes and place unused
+        std::array<QString, 11> affixes;  // in the order of affixEdits_
         QString digicount;
         QString indexcount;
     };
@@ -143,12 +148,13 @@ private:
     zorvane::Affixes AffixesFromEdits() const;
     void SetAffixEdits(const zorvane::Affixes& affixes);
     zorvane::Preset CurrentPreset() const;
+    // The array name the edits show: namebox's, else the default.
+    std::string EditName() const;
 
     std::string settingsPath_;
     bool positionStored_ = false;
     ControlValues snapshot_;  // as the dialog was last activated
-    // The settings as read: what no control shows (the array name, the index
-    // affixes) is written back as it was.
+    // The settings as read: what no control shows is written back as it was.
     zorvane::OptionSettings loaded_;
     bool formActive_ = false;   // between FormActivate and FormDeactivate
     bool saveFailureReported_ = false;
@@ -175,8 +181,11 @@ private:
     QLineEdit* lineprefixbox = nullptr;
     QLineEdit* linepostfixbox = nullptr;
     QLineEdit* postfixbox = nullptr;
-    std::array<QLineEdit*, 9> affixEdits_{};
-    std::array<QLabel*, 9> affixLabels_{};
+    QLineEdit* indexprefixbox = nullptr;
+    QLineEdit* indexpostfixbox = nullptr;
+    std::array<QLineEdit*, 11> affixEdits_{};
+    std::array<QLabel*, 11> affixLabels_{};
+    QLineEdit* namebox = nullptr;
     QComboBox* digicountbox = nullptr;
     QComboBox* indexcountbox = nullptr;
     zorvane::OptionSwatch* Image1 = nullptr;

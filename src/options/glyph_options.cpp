@@ -69,7 +69,7 @@ Affixes PresetAffixes(Preset preset, int hexdecdot, std::string_view name)
         break;
     case Preset::As31:
         a.statprefix = " ;\"";
-        a.lineprefix = "\t.db ";
+        a.lineprefix = "    .db ";
         a.linepostfix.clear();
         a.indexprefix = ";";
         break;
@@ -90,7 +90,7 @@ Affixes PresetAffixes(Preset preset, int hexdecdot, std::string_view name)
         a.paraprefix = "_" + n + ":";
         a.statprefix = " ;\"";
         a.numpostfix = ",";
-        a.lineprefix = "\t.db ";
+        a.lineprefix = "    .db ";
         a.linepostfix.clear();
         a.indexprefix = ";";
         break;
@@ -123,7 +123,7 @@ PresetFrame PresetFrameOf(Preset preset, std::string_view name)
         // alone would leave it in whatever area came before.
         f.guard = CommentGuard::Line;
         f.headerprefix = ";";
-        f.prologue = "\t.area CONST (CODE)\r\n\t.globl _" + std::string(name) + "\r\n";
+        f.prologue = "    .area CONST (CODE)\r\n    .globl _" + std::string(name) + "\r\n";
         f.frameLibrary = true;
         break;
     }

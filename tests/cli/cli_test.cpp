@@ -249,7 +249,7 @@ TEST(Cli, PresetsNameTheirDataAfterTheFile)
     ASSERT_EQ(Cli(With(kNoDots, {"glyphs", "--preset", "c99", "-o", dir / "lcd-16.h", "A"})).code, 0);
     EXPECT_NE(test::ReadFile(dir / "lcd-16.h").find("const unsigned char lcd_16[] = {"), std::string::npos);
     const CliRun out = Cli(With(kNoDots, {"glyphs", "--preset", "sdas8051", "A"}));
-    EXPECT_NE(out.out.find("\t.globl _font\r\n_font:\r\n"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("    .globl _font\r\n_font:\r\n"), std::string::npos) << out.out;
     const CliRun named = Cli(With(kNoDots, {"glyphs", "--preset", "c99", "--name", "big", "-o", dir / "x.h", "A"}));
     ASSERT_EQ(named.code, 0) << named.err;
     EXPECT_NE(test::ReadFile(dir / "x.h").find("const unsigned char big[] = {"), std::string::npos);

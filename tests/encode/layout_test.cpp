@@ -240,7 +240,7 @@ TEST(Layout, NameGoesIntoTheDeclarationAndTheLabel)
     EXPECT_EQ(PresetAffixes(Preset::C99, 0, "lcd").paraprefix, "const unsigned char lcd[] = {");
     EXPECT_EQ(PresetAffixes(Preset::Sdas8051, 0, "lcd").paraprefix, "_lcd:");
     EXPECT_EQ(PresetFrameOf(Preset::Sdas8051, "lcd").prologue,
-              "\t.area CONST (CODE)\r\n\t.globl _lcd\r\n");
+              "    .area CONST (CODE)\r\n    .globl _lcd\r\n");
     for (Preset p : {Preset::A51, Preset::C51, Preset::As31}) {
         EXPECT_FALSE(PresetUsesName(p));
         EXPECT_EQ(PresetAffixes(p, 0, "lcd"), PresetAffixes(p, 0, "other"));

@@ -254,6 +254,25 @@ private Q_SLOTS:
         QVERIFY(f.Memo1->toPlainText().contains(QStringLiteral("/* (16 X 16 , 宋体 ) */")));
     }
 
+    // A toolchain preset's output as the window shows it: index lines and
+    // the declaration of the named array around the data.
+    void toolchainPresetReachesTheOutputArea()
+    {
+        TForm1& f = Shown();
+        Type(f, QStringLiteral("A*"));
+        Option<QComboBox>(f, "ComboBox1")->setCurrentIndex(3);  // C99格式
+        f.Form2->ComboBox1Change();
+        Option<QLineEdit>(f, "namebox")->setText(QStringLiteral("lcd"));
+        f.FormActivate();  // the comment's end is taken here
+        f.Button2Click();
+        const QStringList lines = f.Memo1->toPlainText().split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("/* A(0) *(1) */"));
+        QCOMPARE(lines.value(1), QStringLiteral("const unsigned char lcd[] = {"));
+        QVERIFY(lines.value(2).startsWith(QStringLiteral("    0x")));
+        QVERIFY(lines.contains(QStringLiteral("};")));
+        QCOMPARE(f.glyphOptions.frame, zorvane::PresetFrameOf(zorvane::Preset::C99, "lcd"));
+    }
+
     // The scan options and eight affixes are taken at "生成字模"; postfix and
     // the counts only when the main window becomes active.
     void optionFieldsAreTakenAtTheirMoments()

@@ -205,7 +205,7 @@ TEST(LibraryRun, TextLibraryOfAFramingPresetHasItsParagraphLines)
             break;
         case Preset::Sdas8051:
             EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-                      (std::vector<std::string>{"\t.area CONST (CODE)", "\t.globl _lib", "_lib:"}));
+                      (std::vector<std::string>{"    .area CONST (CODE)", "    .globl _lib", "_lib:"}));
             EXPECT_EQ(lines.back(), "");
             break;
         case Preset::As31:

@@ -203,6 +203,22 @@ private Q_SLOTS:
         QCOMPARE(g.Form6->pos(), QPoint(300, 200));
     }
 
+    // A text library of the C99 preset is one array named after its file.
+    void c99LibraryIsNamedAfterItsFile()
+    {
+        TForm1& f = Open();
+        auto* box = f.Form2->findChild<QComboBox*>("ComboBox1");
+        box->setCurrentIndex(3);
+        f.Form2->ComboBox1Change();
+        f.FormActivate();
+        SetSwitches(*f.Form6, false, false, false, false);
+        SaveAs("my-lib");
+        RunText(f, QStringLiteral("AI"));
+        const QByteArray lib = ReadAll(Path("my-lib.TXT"));
+        QVERIFY(lib.startsWith("const unsigned char my_lib[] = {\r\n"));
+        QVERIFY(lib.endsWith("};\r\n"));
+    }
+
     void slotBoxAndTheOtherTables()
     {
         TForm1& f = Open();

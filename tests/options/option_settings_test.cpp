@@ -135,7 +135,7 @@ TEST(OptionSettings, ThePresetsNameIsTheDataFilesWhenNoneIsGiven)
     EXPECT_EQ(s.ToGlyphDataOptions("out/lcd.h").affixes.paraprefix, "const unsigned char lcd[] = {");
     s.formatIndex = static_cast<int>(Preset::Sdas8051);
     s.name.clear();
-    EXPECT_EQ(s.ToGlyphDataOptions("lib.asm").frame.prologue, "\t.area CONST (CODE)\r\n\t.globl _lib\r\n");
+    EXPECT_EQ(s.ToGlyphDataOptions("lib.asm").frame.prologue, "    .area CONST (CODE)\r\n    .globl _lib\r\n");
     // The user's own affixes stay theirs.
     s.userdefine = true;
     s.affixes.paraprefix = "x";

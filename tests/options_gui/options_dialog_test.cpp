@@ -177,6 +177,90 @@ private Q_SLOTS:
         QCOMPARE(form.OptionsForGenerate().affixes.numpostfix, std::string("H "));
     }
 
+    void toolchainPresetsFollowTheBoxTheNameAndTheBase()
+    {
+        TForm2 form(Path());
+        auto* box = Get<QComboBox>(form, "ComboBox1");
+        QCOMPARE(box->count(), 5);
+        const QStringList captions = {"A51格式", "C51格式", "as31格式", "C99格式", "sdas8051格式"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(box->itemText(i), captions[i]);
+        auto* name = Get<QLineEdit>(form, "namebox");
+        QVERIFY(!name->isEnabled());  // A51格式 names nothing
+
+        ChooseFormat(form, 2);  // as31格式
+        QCOMPARE(Text(form, "lineprefixbox"), QString("    .db "));
+        QCOMPARE(Text(form, "numprefixbox"), QString("0"));
+        QCOMPARE(Text(form, "numpostfixbox"), QString("H,"));
+        QCOMPARE(Text(form, "indexprefixbox"), QString(";"));
+        Pick(form, "hexdecdot", 1);
+        QCOMPARE(Text(form, "numprefixbox"), QString());
+        QCOMPARE(Text(form, "numpostfixbox"), QString(","));
+        QCOMPARE(form.OptionsForGenerate().frame, zorvane::PresetFrameOf(zorvane::Preset::As31));
+        Pick(form, "hexdecdot", 0);
+
+        ChooseFormat(form, 3);  // C99格式
+        QVERIFY(name->isEnabled());
+        QCOMPARE(Text(form, "paraprefixbox"), QString("const unsigned char font[] = {"));
+        QCOMPARE(Text(form, "indexpostfixbox"), QString(" */"));
+        // Only an identifier can be typed; the declaration follows it.
+        QTest::keyClicks(name, "9lcd-16");
+        QCOMPARE(name->text(), QString("lcd16"));
+        QCOMPARE(Text(form, "paraprefixbox"), QString("const unsigned char lcd16[] = {"));
+        QCOMPARE(form.OptionsForGenerate("out/glyphs.h").affixes.paraprefix,
+                 std::string("const unsigned char lcd16[] = {"));
+        // Without a name the data file names the array, else font.
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QCOMPARE(Text(form, "paraprefixbox"), QString("const unsigned char font[] = {"));
+        QCOMPARE(form.OptionsForGenerate("out/glyphs.h").affixes.paraprefix,
+                 std::string("const unsigned char glyphs[] = {"));
+        QCOMPARE(form.OptionsForGenerate().affixes.paraprefix, std::string("const unsigned char font[] = {"));
+
+        ChooseFormat(form, 4);  // sdas8051格式
+        QTest::keyClicks(name, "lcd");
+        const zorvane::GlyphDataOptions o = form.OptionsForGenerate();
+        QCOMPARE(o.affixes.paraprefix, std::string("_lcd:"));
+        QCOMPARE(o.frame.prologue, std::string("    .area CONST (CODE)\r\n    .globl _lcd\r\n"));
+        // Custom affixes name nothing.
+        Get<QCheckBox>(form, "userdefinebox")->click();
+        QVERIFY(!name->isEnabled());
+        QVERIFY(!Get<QLineEdit>(form, "indexprefixbox")->isHidden());
+        QCOMPARE(form.OptionsForGenerate().frame, zorvane::CustomFrame());
+    }
+
+    void presetNameAndIndexAffixesSurviveARestartAndACancel()
+    {
+        {
+            TForm2 form(Path());
+            ChooseFormat(form, 3);
+            QTest::keyClicks(Get<QLineEdit>(form, "namebox"), "lcd");
+            form.FormDeactivate();
+        }
+        const QByteArray ini = [&] {
+            QFile f(ini_);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QVERIFY(ini.contains(QByteArray::fromStdString(zorvane::Gbk("输出格式=3"))));
+        QVERIFY(ini.contains(QByteArray::fromStdString(zorvane::Gbk("数组名=lcd"))));
+        TForm2 form(Path());
+        QCOMPARE(Get<QComboBox>(form, "ComboBox1")->currentIndex(), 3);
+        QCOMPARE(Text(form, "namebox"), QString("lcd"));
+        QCOMPARE(Text(form, "paraprefixbox"), QString("const unsigned char lcd[] = {"));
+
+        // A cancel gives back the name and the index affixes of the activation.
+        form.FormActivate();
+        Get<QCheckBox>(form, "userdefinebox")->click();
+        Get<QLineEdit>(form, "indexprefixbox")->setText("//");
+        Get<QLineEdit>(form, "namebox")->setText("other");
+        form.Button2Click();
+        QCOMPARE(Text(form, "namebox"), QString("lcd"));
+        QCOMPARE(Text(form, "indexprefixbox"), QString("/*"));
+        QVERIFY(!Get<QCheckBox>(form, "userdefinebox")->isChecked());
+        QVERIFY(Get<QLineEdit>(form, "namebox")->isEnabled());
+    }
+
     // Loading a stored format gives the edits that picking it gives, and the
     // record "生成字模" gets is the one the settings file describes (as the
     // command line reads it).
@@ -188,6 +272,9 @@ private Q_SLOTS:
         QTest::newRow("A51 decimal") << 0 << 1;
         QTest::newRow("C51 hex") << 1 << 0;
         QTest::newRow("C51 decimal") << 1 << 1;
+        QTest::newRow("as31 hex") << 2 << 0;
+        QTest::newRow("C99 decimal") << 3 << 1;
+        QTest::newRow("sdas8051 hex") << 4 << 0;
     }
     void storedFormatLoadsAsPickingIt()
     {
@@ -205,7 +292,7 @@ private Q_SLOTS:
         Pick(picked, "hexdecdot", base);
         for (const char* edit : {"paraprefixbox", "parapostfixbox", "statprefixbox", "statpostfixbox",
                                  "numprefixbox", "numpostfixbox", "lineprefixbox", "linepostfixbox",
-                                 "postfixbox"})
+                                 "postfixbox", "indexprefixbox", "indexpostfixbox"})
             QCOMPARE(Text(loaded, edit), Text(picked, edit));
         WriteSettings(stored);
         const zorvane::GlyphDataOptions file = zorvane::LoadOptionSettings(Path()).ToGlyphDataOptions();
@@ -341,6 +428,7 @@ private Q_SLOTS:
             Get<QLineEdit>(form, "numprefixbox")->setText("\"$\"");
             Get<QLineEdit>(form, "postfixbox")->setText("；注");
             Get<QLineEdit>(form, "statpostfixbox")->setText(QString());
+            Get<QLineEdit>(form, "indexprefixbox")->setText("; ");
             form.FormDeactivate();
         }
         TForm2 form(Path());
@@ -351,6 +439,8 @@ private Q_SLOTS:
         QCOMPARE(Text(form, "postfixbox"), QString("；注"));
         QCOMPARE(Text(form, "statpostfixbox"), QString());
         QCOMPARE(Text(form, "numpostfixbox"), QString("H,"));
+        QCOMPARE(Text(form, "indexprefixbox"), QString("; "));
+        QCOMPARE(Text(form, "indexpostfixbox"), QString());
         QCOMPARE(form.ActivationValues().postfix, zorvane::Gbk("；注"));
     }
 
