@@ -359,6 +359,47 @@ struct FontRasterizer::Impl {
     // The baseline the stand-ins share, by cell (ppem, xppem).
     std::map<std::pair<int, int>, int> songBaselines;
 
+    // What Choose works out from the spec alone, kept for the next character
+    // in the same spec: a library run asks for thousands in one.
+    struct Plan {
+        // The fields of the spec Choose reads.
+        std::string fontFile;
+        int faceIndex = 0;
+        std::string faceName;
+        int height = 0;
+        int width = 0;
+        bool bold = false;
+        bool italic = false;
+
+        // A face named or given: its face and cell.
+        bool named = false;
+        Face* namedFace = nullptr;  // the given file's face; nullptr for a family
+        std::optional<Placement> namedCell;
+        // The named face's baseline, which stand-ins filling in for it keep;
+        // none for 宋体 and unknown faces.
+        std::optional<int> textBaseline;
+        CellMetrics songCell;
+        // Per stand-in group and file, once tried: whether it draws the cell
+        // and how; the baseline is fitted when it first draws a character.
+        struct Candidate {
+            bool tried = false;
+            std::optional<Placement> cell;
+            bool fitted = false;
+        };
+        std::vector<std::vector<Candidate>> standIns;
+
+        bool Fits(const FontSpec& spec) const
+        {
+            return height == spec.height && width == spec.width && bold == spec.bold() &&
+                   italic == (spec.italic != 0) && faceIndex == spec.faceIndex &&
+                   fontFile == spec.fontFile && faceName == spec.faceName;
+        }
+    };
+    std::optional<Plan> plan;
+    // The plan for spec, made when the last one was for another; fails as
+    // Choose does when a given font file cannot be opened.
+    Status PlanFor(const FontSpec& spec);
+
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::size_t glyphBytes = 0;
     bool keepImages = true;
@@ -408,11 +449,6 @@ struct FontRasterizer::Impl {
     // cell: SongCellMetrics of spec, worked out once per character.
     bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
                      const CellMetrics& cell, Placement& p);
-    // textBaseline: the baseline of the explicit face the stand-in fills in
-    // for; none for 宋体 and unknown faces.
-    std::optional<Placement> PlaceStandIn(StandIn& standIn, char32_t cp, const FontSpec& spec,
-                                          const CellMetrics& cell,
-                                          std::optional<int> textBaseline);
     // The first stand-in that draws the cell sets the baseline for all of
     // them: letters from one stand-in stand on the line the hanzi of another
     // stand on.
@@ -430,8 +466,9 @@ struct FontRasterizer::Impl {
                   const GlyphImage*& image);
 
     Result<const GlyphImage*> Render(const Placement& p);
-    // The regular image of a glyph at p's face and size, as FreeType draws it.
-    Result<GlyphImage> LoadImage(const Placement& p, FT_UInt glyph);
+    // The regular image of a glyph at p's face and size, as FreeType draws
+    // it, into g (its storage reused).
+    Status LoadImage(const Placement& p, FT_UInt glyph, GlyphImage& g);
     Status SetSize(Face& f, const Placement& p);
 
     // DrawChar for either kind of target.
@@ -550,6 +587,7 @@ std::vector<FontRasterizer::Impl::StandIn>& FontRasterizer::Impl::StandIns()
     if (!standIns) {
         standIns.emplace();
         songBaselines.clear();
+        plan.reset();
         if (!standInFiles.empty()) {
             for (const std::string& path : standInFiles) {
                 StandIn group;
@@ -651,15 +689,15 @@ const Face::ReferenceInk& FontRasterizer::Impl::ReferenceInkOf(const Placement& 
         const FT_UInt glyph = FT_Get_Char_Index(f.ft.get(), cp);
         if (!glyph)
             return;
-        auto image = LoadImage(p, glyph);
-        if (!image)
+        GlyphImage image;
+        if (!LoadImage(p, glyph, image))
             return;
-        InkSpan s{image->top, image->top - image->rows};
+        InkSpan s{image.top, image.top - image.rows};
         if (!wholeBox) {
-            const InkBox box = FindInk(*image);
+            const InkBox box = FindInk(image);
             if (!box.dots)
                 return;
-            s = {image->top - box.top, image->top - box.bottom - 1};
+            s = {image.top - box.top, image.top - box.bottom - 1};
         }
         span = span ? InkSpan{std::max(span->top, s.top), std::min(span->bottom, s.bottom)} : s;
     };
@@ -802,26 +840,40 @@ int FontRasterizer::Impl::SongBaseline(const FontSpec& spec, const CellMetrics& 
     return baseline;
 }
 
-std::optional<Placement> FontRasterizer::Impl::PlaceStandIn(StandIn& standIn, char32_t cp,
-                                                            const FontSpec& spec,
-                                                            const CellMetrics& cell,
-                                                            std::optional<int> textBaseline)
+Status FontRasterizer::Impl::PlanFor(const FontSpec& spec)
 {
-    std::optional<Placement> found;
-    ForEachFace(standIn, &cell, [&](Face* f) {
-        Placement p;
-        if (!StandInFace(standIn, f, spec, cell, p))
-            return false;
-        p.glyph = FT_Get_Char_Index(f->ft.get(), cp);
-        if (!p.glyph)
-            return false;
-        found = p;
-        return true;
-    });
-    if (found)
-        found->cell.ascent = FittedBaseline(
-            *found, textBaseline ? *textBaseline : SongBaseline(spec, cell), !standIn.doubleByteOnly);
-    return found;
+    if (plan && plan->Fits(spec))
+        return Status::Ok();
+    plan.reset();
+    Plan made;
+    made.fontFile = spec.fontFile;
+    made.faceIndex = spec.faceIndex;
+    made.faceName = spec.faceName;
+    made.height = spec.height;
+    made.width = spec.width;
+    made.bold = spec.bold();
+    made.italic = spec.italic != 0;
+    if (!spec.fontFile.empty()) {
+        auto f = Open(spec.fontFile, spec.faceIndex);
+        if (!f)
+            return Status::Fail(Quoted(spec.fontFile) + ": " + f.message());
+        made.named = true;
+        made.namedFace = *f;
+        made.namedCell = ExplicitCell({*f}, spec);
+    } else if (const std::vector<FaceFile>& files =
+                   SongOverridden(spec) ? kNoFiles : Family(spec.faceName);
+               !files.empty()) {
+        // A real 宋体 wins over its stand-ins; an unknown face is substituted
+        // by them, as a font dialog does, without a message.
+        made.named = true;
+        made.namedCell = ExplicitCell(OpenAll(files), spec);
+    }
+    if (made.namedCell)
+        made.textBaseline = made.namedCell->cell.ascent;
+    made.songCell = SongCellMetrics(spec.height, spec.width);
+    made.standIns.resize(StandIns().size());
+    plan = std::move(made);
+    return Status::Ok();
 }
 
 Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& spec,
@@ -839,58 +891,70 @@ Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& sp
     // Control characters have nothing to show; fonts draw them as boxes.
     if (!cp || *cp < 0x20 || *cp == 0x7F)
         return Status::Ok();
+    if (Status s = PlanFor(spec); !s)
+        return s;
+    Plan& pl = *plan;
     Status firstError;
-    std::optional<int> textBaseline;
-    if (!spec.fontFile.empty()) {
-        auto f = Open(spec.fontFile, spec.faceIndex);
-        if (!f)
-            return Status::Fail(Quoted(spec.fontFile) + ": " + f.message());
-        const std::optional<Placement> cell = ExplicitCell({*f}, spec);
-        if (cell)
-            textBaseline = cell->cell.ascent;
-        if (auto p = PlaceExplicit(cell, *cp)) {
-            auto r = Render(*p);
-            if (!r)
-                return Status::Fail(Quoted(spec.fontFile) + ": " + r.message());
-            out = p;
-            image = *r;
-            return Status::Ok();
-        }
-    } else if (const std::vector<FaceFile>& files =
-                   SongOverridden(spec) ? kNoFiles : Family(spec.faceName);
-               !files.empty()) {
-        // A real 宋体 wins over its stand-ins; an unknown face is substituted
-        // by them, as a font dialog does, without a message.
-        const std::optional<Placement> cell = ExplicitCell(OpenAll(files), spec);
-        if (cell)
-            textBaseline = cell->cell.ascent;
-        if (auto p = PlaceExplicit(cell, *cp)) {
+    if (pl.named) {
+        if (auto p = PlaceExplicit(pl.namedCell, *cp)) {
             auto r = Render(*p);
             if (r) {
                 out = p;
                 image = *r;
                 return Status::Ok();
             }
+            if (pl.namedFace)
+                return Status::Fail(Quoted(spec.fontFile) + ": " + r.message());
             firstError = Status::Fail(Quoted(p->face->path) + ": " + r.message());
         }
     }
 
-    const CellMetrics songCell = SongCellMetrics(spec.height, spec.width);
-    for (StandIn& standIn : StandIns()) {
+    std::vector<StandIn>& groups = StandIns();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        StandIn& standIn = groups[g];
         if (standIn.doubleByteOnly && gbkChar.size() == 1)
             continue;
-        auto p = PlaceStandIn(standIn, *cp, spec, songCell, textBaseline);
-        if (!p)
-            continue;
-        auto r = Render(*p);
-        if (!r) {
-            if (firstError.ok())
-                firstError = Status::Fail(Quoted(p->face->path) + ": " + r.message());
-            continue;
+        const std::vector<FaceFile>& files = Resolve(standIn);
+        std::vector<Plan::Candidate>& tried = pl.standIns[g];
+        tried.resize(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            Plan::Candidate& c = tried[i];
+            if (!c.tried) {
+                c.tried = true;
+                if (CannotDrawCell(files[i], pl.songCell))
+                    continue;
+                std::optional<Face*>& face = standIn.faces[i];
+                if (!face) {
+                    auto opened = Open(files[i].path, files[i].index);
+                    face = opened ? *opened : nullptr;
+                }
+                Placement p;
+                if (*face && StandInFace(standIn, *face, spec, pl.songCell, p))
+                    c.cell = p;
+            }
+            if (!c.cell)
+                continue;
+            const FT_UInt glyph = FT_Get_Char_Index(c.cell->face->ft.get(), *cp);
+            if (!glyph)
+                continue;
+            if (!c.fitted) {
+                c.cell->cell.ascent = FittedBaseline(
+                    *c.cell, pl.textBaseline ? *pl.textBaseline : SongBaseline(spec, pl.songCell),
+                    !standIn.doubleByteOnly);
+                c.fitted = true;
+            }
+            Placement p = *c.cell;
+            p.glyph = glyph;
+            auto r = Render(p);
+            if (!r) {
+                if (firstError.ok())
+                    firstError = Status::Fail(Quoted(p.face->path) + ": " + r.message());
+                break;  // the next group, as a face that fails to draw is passed over
+            }
+            out = p;
+            image = *r;
+            return Status::Ok();
         }
-        out = p;
-        image = *r;
-        return Status::Ok();
     }
     return firstError;
 }
@@ -917,7 +981,7 @@ Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
     return Status::Ok();
 }
 
-Result<GlyphImage> FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph)
+Status FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph, GlyphImage& g)
 {
     Face& f = *p.face;
     FT_Face ft = f.ft.get();
@@ -938,12 +1002,11 @@ Result<GlyphImage> FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt g
     if (slot->format != FT_GLYPH_FORMAT_BITMAP)
         if (FT_Error e = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
             return Status::Fail(FtErrorText(e));
-    GlyphImage g;
     FromFtBitmap(slot->bitmap, g);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    return g;
+    return Status::Ok();
 }
 
 Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
@@ -955,10 +1018,12 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
         if (auto it = glyphs.find(key); it != glyphs.end())
             return &it->second;
 
-    auto loaded = LoadImage(p, p.glyph);
-    if (!loaded)
-        return loaded.status();
-    GlyphImage g = std::move(*loaded);
+    // Without the cache the one scratch image is drawn over, its storage
+    // kept: a library run draws thousands of glyphs of one size.
+    GlyphImage kept;
+    GlyphImage& g = keepImages ? kept : scratch;
+    if (Status s = LoadImage(p, p.glyph, g); !s)
+        return s;
     // Styles the face lacks are made from its regular glyph, so they keep
     // its design; the regular glyph decides where they may put ink.
     // Bold keeps the blank spacing columns, so bold text does not run
@@ -970,11 +1035,8 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
         if (p.slant)
             g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
     }
-    if (!keepImages) {
-        // Without the cache the one scratch image is drawn over.
-        scratch = std::move(g);
+    if (!keepImages)
         return &scratch;
-    }
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
     return &glyphs.emplace(key, std::move(g)).first->second;
@@ -1103,6 +1165,7 @@ void FontRasterizer::SetStandInFiles(std::vector<std::string> files)
 {
     impl_->standInFiles = std::move(files);
     impl_->standIns.reset();
+    impl_->plan.reset();
 }
 
 void FontRasterizer::ClearGlyphCache()
