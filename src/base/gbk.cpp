@@ -341,6 +341,19 @@ std::vector<std::string> SplitGbk(std::string_view gbk)
     return chars;
 }
 
+void SplitGbkInto(std::string_view gbk, std::vector<std::string>& chars)
+{
+    std::size_t count = 0;
+    ForEachGbkChar(gbk, [&](std::size_t at, std::size_t n) {
+        if (count < chars.size())
+            chars[count].assign(gbk.data() + at, n);
+        else
+            chars.emplace_back(gbk.substr(at, n));
+        ++count;
+    });
+    chars.resize(count);
+}
+
 std::size_t LastGbkCharLength(std::string_view gbk)
 {
     std::size_t last = 0;

@@ -60,6 +60,9 @@ std::string Gbk(std::string_view utf8Literal);
 // The program's character rule: a byte >= 0x80 starts a two-byte character
 // (one byte when it is the last); every other byte is a character of its own.
 std::vector<std::string> SplitGbk(std::string_view gbk);
+// SplitGbk into chars, reusing the strings and storage it already holds:
+// a library run splits thousands of batches.
+void SplitGbkInto(std::string_view gbk, std::vector<std::string>& chars);
 // Calls f(offset, length) for each character, without allocating.
 template <class F>
 void ForEachGbkChar(std::string_view gbk, F&& f)

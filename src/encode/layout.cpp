@@ -130,8 +130,17 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
 {
     const Affixes& a = options.affixes;
     const std::size_t perLine = static_cast<std::size_t>(SaneCount(options.digicount));
-    const std::string comment = a.statprefix + GuardCommentText(charText, options.frame.guard) +
-                                a.statpostfix + std::to_string(index) + a.postfix;
+    // The comment goes straight into the output: a library writes one per
+    // glyph, and building it as a string of its own costs more than the values.
+    std::string guarded;
+    if (options.frame.guard != CommentGuard::None)
+        guarded = GuardCommentText(charText, options.frame.guard);
+    const std::string& shown = options.frame.guard != CommentGuard::None ? guarded : charText;
+    char digits[16];
+    const std::size_t digitCount =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, index).ptr - digits);
+    const std::size_t commentSize =
+        a.statprefix.size() + shown.size() + a.statpostfix.size() + digitCount + a.postfix.size();
     const std::size_t lines = (count + perLine - 1) / perLine;
     const std::size_t maxToken = tokens.maxLength;
 
@@ -139,7 +148,7 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     // fixed 16-byte copy, which is much cheaper than an append per value.
     constexpr std::size_t kSlack = 16;
     const std::size_t bound = lines * (a.lineprefix.size() + a.linepostfix.size() + 2) +
-                              count * maxToken + comment.size() + kSlack;
+                              count * maxToken + commentSize + kSlack;
     std::size_t at = out.size();
     out.resize(at + bound);
     char* base = out.data();
@@ -148,29 +157,44 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
         std::memcpy(base + at, s.data(), s.size());
         at += s.size();
     };
+    // Writes through char may alias anything, so what the value loop reads
+    // is copied into locals first, or it is reloaded for every value.
+    const std::uint32_t* const offset = tokens.offset;
+    // Tokens starting at or before this take the fixed copy: it may read
+    // past the token's end, never past the table.
+    const std::size_t fixedUpTo = maxToken <= kSlack && tokens.text.size() >= kSlack
+                                      ? tokens.text.size() - kSlack
+                                      : 0;
     const bool fast = maxToken <= kSlack && tokens.text.size() >= kSlack;
     for (std::size_t i = 0; i < count; i += perLine) {
         const std::size_t end = std::min(count, i + perLine);
         put(a.lineprefix);
+        char* w = base + at;
         for (std::size_t j = i; j + 1 < end; ++j) {
             const unsigned v = bytes[j];
-            const std::size_t len = tokens.offset[v + 1] - tokens.offset[v];
-            // The fixed copy may read past the token's end, never past the
-            // table: the reads stay inside tokens.text when it is long enough.
-            if (fast && tokens.offset[v] + kSlack <= tokens.text.size())
-                std::memcpy(base + at, tok + tokens.offset[v], kSlack);
+            const std::uint32_t from = offset[v];
+            const std::uint32_t len = offset[v + 1] - from;
+            if (fast && from <= fixedUpTo)
+                std::memcpy(w, tok + from, kSlack);
             else
-                std::memcpy(base + at, tok + tokens.offset[v], len);
-            at += len;
+                std::memcpy(w, tok + from, len);
+            w += len;
         }
+        at = static_cast<std::size_t>(w - base);
         // The last value of a line loses its separator (the trim is at most
         // the suffix, so it never reaches the value).
         const unsigned last = bytes[end - 1];
         std::memcpy(base + at, tok + tokens.offset[last], tokens.lastLength[last]);
         at += tokens.lastLength[last];
         put(a.linepostfix);
-        if (end == count)
-            put(comment);
+        if (end == count) {
+            put(a.statprefix);
+            put(shown);
+            put(a.statpostfix);
+            std::memcpy(base + at, digits, digitCount);
+            at += digitCount;
+            put(a.postfix);
+        }
         base[at++] = '\r';
         base[at++] = '\n';
     }

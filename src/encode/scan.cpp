@@ -141,13 +141,27 @@ void ScanRows(const std::uint8_t* rows, std::size_t pitch, int w, int h, const S
             // transpose then gives column i in byte i, or 7 - i, with the dots
             // in the same order as the rows had them.
             std::uint64_t m = 0;
-            for (int j = 0; j < 8; ++j) {
-                const std::uint8_t rowByte =
-                    j < dots ? rows[static_cast<std::size_t>(8 * k + j) * pitch + kx] : padAll;
-                m |= static_cast<std::uint64_t>(rowByte) << (8 * (MsbFirst ? 7 - j : j));
+            const std::uint8_t* band = rows + static_cast<std::size_t>(8 * k) * pitch + kx;
+            if (dots == 8) {  // the usual band: a loop of fixed length, unrolled
+                for (int j = 0; j < 8; ++j)
+                    m |= static_cast<std::uint64_t>(band[static_cast<std::size_t>(j) * pitch])
+                         << (8 * (MsbFirst ? 7 - j : j));
+            } else {
+                for (int j = 0; j < 8; ++j) {
+                    const std::uint8_t rowByte =
+                        j < dots ? band[static_cast<std::size_t>(j) * pitch] : padAll;
+                    m |= static_cast<std::uint64_t>(rowByte) << (8 * (MsbFirst ? 7 - j : j));
+                }
             }
             m = Transpose8x8(m);
             const int columns = w - 8 * kx < 8 ? w - 8 * kx : 8;
+            if (columns == 8 && !order) {
+                std::uint8_t* o = out + static_cast<std::size_t>(8 * kx) * lineStep;
+                for (int i = 0; i < 8; ++i)
+                    o[static_cast<std::size_t>(i) * lineStep] =
+                        static_cast<std::uint8_t>(m >> (8 * (MsbFirst ? 7 - i : i)));
+                continue;
+            }
             for (int i = 0; i < columns; ++i) {
                 std::uint8_t byte = static_cast<std::uint8_t>(m >> (8 * (MsbFirst ? 7 - i : i)));
                 if (order)

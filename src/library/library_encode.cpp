@@ -4,13 +4,28 @@
 
 namespace zorvane {
 
+namespace {
+
+GlyphDataOptions LibraryTextOptions(GlyphDataOptions o)
+{
+    if (o.changeorder == kColumnWise)
+        o.shortformat = false;
+    return o;
+}
+
+}  // namespace
+
+TextEncoding::TextEncoding(const GlyphDataOptions& o) : options(LibraryTextOptions(o)), tokens(options)
+{
+}
+
 void EncodeLibraryText(const MonoGlyphTable& table, const GlyphDataOptions& options,
                        const HeaderInfo& header, LibraryData& data)
 {
-    GlyphDataOptions o = options;
-    if (o.changeorder == kColumnWise)
-        o.shortformat = false;
-    const ValueTokens tokens(o);
+    if (!data.encoding)
+        data.encoding.emplace(options);
+    const GlyphDataOptions& o = data.encoding->options;
+    const ValueTokens& tokens = data.encoding->tokens;
     std::vector<std::uint8_t> bytes;
     const int n = std::min(table.count(), kSlotCount);
     for (int i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 // gathered in memory and written only at the end of the run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,20 @@
 
 namespace zorvane {
 
+// The text encoder's options and value texts, worked out once per run
+// rather than once per batch.
+struct TextEncoding {
+    explicit TextEncoding(const GlyphDataOptions& options);
+    GlyphDataOptions options;
+    ValueTokens tokens;
+};
+
 // What the encoders gather over a run.
 struct LibraryData {
     std::string text;        // the text data file so far: glyph blocks, CR LF lines
     std::string binary;      // the binary records so far, bytes unchanged
     std::int64_t count = 0;  // running glyph number of the text encoders
+    std::optional<TextEncoding> encoding;  // made by the first text batch
 };
 
 // Appends the block of every glyph of the batch, slot 0 first, numbered by

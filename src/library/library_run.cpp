@@ -30,7 +30,9 @@ void ReserveForAll(std::string& out, std::size_t done, std::size_t total)
     if (done == 0 || out.empty())
         return;
     const double perChar = static_cast<double>(out.size()) / static_cast<double>(done);
-    const double want = perChar * static_cast<double>(total) * 1.02 + 64;
+    // Room to spare: later glyph numbers are longer, and a growth at the
+    // end would copy everything. Pages never written cost nothing.
+    const double want = perChar * static_cast<double>(total) * 1.1 + 65536;
     if (want < static_cast<double>(out.max_size()))
         out.reserve(static_cast<std::size_t>(want));
 }
@@ -205,6 +207,7 @@ private:
 
     void Work(BatchRenderer render, std::unique_ptr<MonoGlyphTable> table)
     {
+        LibraryData data;  // kept for its encoding; the bytes move in and out
         while (true) {
             std::size_t k;
             std::string bytes;
@@ -232,7 +235,6 @@ private:
                 if (status && request_.codeSlots)
                     NoteBlanks(*table, request_.options.scan(), blanks);
                 if (status) {
-                    LibraryData data;
                     data.count = static_cast<std::int64_t>(batch.begin);
                     std::string& out = request_.binary ? data.binary : data.text;
                     out = std::move(bytes);

@@ -141,23 +141,75 @@ void ResetImage(GlyphImage& g, int width, int rows)
     g.bits.assign(static_cast<std::size_t>(g.pitch) * g.rows, 0);
 }
 
+// A glyph's packed rows where they already are: a kept image, or FreeType's
+// slot while nothing is kept (valid until the face loads its next glyph).
+// Rows are stride bytes apart (negative for FreeType's bottom-up rows); the
+// bits past width may be set in a slot, so readers mask them.
+struct ImageRef {
+    const std::uint8_t* bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int rows = 0;
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+
+    const std::uint8_t* Row(int y) const { return bits + y * stride; }
+};
+
+ImageRef RefOf(const GlyphImage& g)
+{
+    return {g.bits.data(), g.pitch, g.width, g.rows, g.left, g.top, g.advance};
+}
+
+// The ref's dots as an image of its own, padding bits clear.
+GlyphImage CopyOf(const ImageRef& r)
+{
+    GlyphImage g = EmptyImage(r.width, r.rows);
+    g.left = r.left;
+    g.top = r.top;
+    g.advance = r.advance;
+    const std::uint8_t lastMask =
+        r.width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (r.width & 7)) : std::uint8_t{0xFF};
+    for (int y = 0; y < g.rows && g.pitch > 0; ++y) {
+        std::memcpy(g.bits.data() + static_cast<std::size_t>(y) * g.pitch, r.Row(y),
+                    static_cast<std::size_t>(g.pitch));
+        g.bits[static_cast<std::size_t>(y + 1) * g.pitch - 1] &= lastMask;
+    }
+    return g;
+}
+
 // FreeType's bitmap as our packed mono rows, into g (its storage reused);
 // grey or colour strikes are thresholded at half coverage.
 void FromFtBitmap(const FT_Bitmap& b, GlyphImage& g)
 {
-    ResetImage(g, static_cast<int>(b.width), static_cast<int>(b.rows));
     const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
+    if (b.pixel_mode == FT_PIXEL_MODE_MONO) {
+        // Every byte is written, so no blanking first; rows of a small glyph
+        // are a few bytes, too short for a memcpy call each.
+        g.width = static_cast<int>(b.width);
+        g.rows = static_cast<int>(b.rows);
+        g.pitch = (g.width + 7) / 8;
+        g.bits.resize(static_cast<std::size_t>(g.pitch) * g.rows);
+        const std::uint8_t lastMask =
+            g.width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (g.width & 7)) : std::uint8_t{0xFF};
+        std::uint8_t* out = g.bits.data();
+        for (int y = 0; y < g.rows && g.pitch > 0; ++y, out += g.pitch) {
+            // A negative pitch means the rows are stored bottom-up.
+            const unsigned char* row =
+                b.buffer + static_cast<std::ptrdiff_t>(b.pitch < 0 ? g.rows - 1 - y : y) * pitch;
+            for (int i = 0; i < g.pitch; ++i)
+                out[i] = row[i];
+            out[g.pitch - 1] &= lastMask;  // padding bits clear for the byte-wise blit
+        }
+        return;
+    }
+    ResetImage(g, static_cast<int>(b.width), static_cast<int>(b.rows));
     for (int y = 0; y < g.rows; ++y) {
         // A negative pitch means the rows are stored bottom-up.
         const unsigned char* row =
             b.buffer + static_cast<std::ptrdiff_t>(b.pitch < 0 ? g.rows - 1 - y : y) * pitch;
         switch (b.pixel_mode) {
-        case FT_PIXEL_MODE_MONO:
-            std::copy_n(row, g.pitch, g.bits.data() + static_cast<std::size_t>(y) * g.pitch);
-            if (g.width & 7)  // keep padding bits clear for the byte-wise blit
-                g.bits[static_cast<std::size_t>(y) * g.pitch + g.pitch - 1] &=
-                    static_cast<std::uint8_t>(0xFF00 >> (g.width & 7));
-            break;
         case FT_PIXEL_MODE_GRAY:
             for (int x = 0; x < g.width; ++x)
                 if (row[x] >= 128)
@@ -194,7 +246,7 @@ static_assert(kBlack == 0, "blitting clears bits to draw black");
 
 // Only lit dots are written: whatever is already black stays so. Empty
 // bytes, most of any glyph, cost one test.
-void BlitImage(Bitmap& target, const GlyphImage& g, int gx, int gy, int clipTop, int clipBottom)
+void BlitImage(Bitmap& target, const ImageRef& g, int gx, int gy, int clipTop, int clipBottom)
 {
     const int rowFrom = std::max({gy, clipTop, 0});
     const int rowTo = std::min({gy + g.rows, clipBottom, target.height()});
@@ -205,7 +257,7 @@ void BlitImage(Bitmap& target, const GlyphImage& g, int gx, int gy, int clipTop,
     const int byteFrom = bitFrom >> 3;
     const int byteTo = (bitTo - 1) >> 3;
     for (int y = rowFrom; y < rowTo; ++y) {
-        const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
+        const std::uint8_t* src = g.Row(y - gy);
         std::uint32_t* row = target.Row(y);
         for (int i = byteFrom; i <= byteTo; ++i) {
             const unsigned b = src[i];
@@ -231,7 +283,7 @@ void BlitImage(Bitmap& target, const GlyphImage& g, int gx, int gy, int clipTop,
 }
 
 // Packed rows take the image's bytes shifted into place, ORed in.
-void BlitImage(MonoBitmap& target, const GlyphImage& g, int gx, int gy, int clipTop, int clipBottom)
+void BlitImage(MonoBitmap& target, const ImageRef& g, int gx, int gy, int clipTop, int clipBottom)
 {
     const int rowFrom = std::max({gy, clipTop, 0});
     const int rowTo = std::min({gy + g.rows, clipBottom, target.height()});
@@ -239,34 +291,53 @@ void BlitImage(MonoBitmap& target, const GlyphImage& g, int gx, int gy, int clip
     if (rowFrom >= rowTo || gx >= width || gx + g.width <= 0)
         return;
     const int pitch = target.pitch();
+    const int bytes = (g.width + 7) / 8;  // of each image row
     // Image byte i lands in row bytes q + i (shifted right) and q + i + 1
     // (the bits shifted out); gx may be negative.
     const int q = gx >> 3;
     const int shift = gx & 7;
     // Where both land inside the row, no test is needed.
-    const int midFrom = std::clamp(-q, 0, g.pitch);
-    const int midTo = std::clamp(pitch - 1 - q, midFrom, g.pitch);
-    // Bits past the target's width are cleared again after each row.
+    const int midFrom = std::clamp(-q, 0, bytes);
+    const int midTo = std::clamp(pitch - 1 - q, midFrom, bytes);
+    // Bits past the image's width may be set in FreeType's rows; bits past
+    // the target's width are cleared again after each row.
+    const std::uint8_t srcMask =
+        g.width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (g.width & 7)) : std::uint8_t{0xFF};
     const std::uint8_t lastMask =
         width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (width & 7)) : std::uint8_t{0xFF};
+    if (shift == 0 && q >= 0 && q + bytes <= pitch) {
+        // Byte-aligned and inside: most glyphs of a library at 8k dots.
+        for (int y = rowFrom; y < rowTo; ++y) {
+            const std::uint8_t* src = g.Row(y - gy);
+            std::uint8_t* row = target.Row(y) + q;
+            for (int i = 0; i < bytes - 1; ++i)
+                row[i] |= src[i];
+            row[bytes - 1] |= src[bytes - 1] & srcMask;
+            target.Row(y)[pitch - 1] &= lastMask;
+        }
+        return;
+    }
     const auto put = [&](std::uint8_t* row, int i, unsigned b) {
         if (q + i >= 0 && q + i < pitch)
             row[q + i] |= static_cast<std::uint8_t>(b >> shift);
         if (q + i + 1 >= 0 && q + i + 1 < pitch)
             row[q + i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
     };
+    const auto at = [&](const std::uint8_t* src, int i) -> unsigned {
+        return i == bytes - 1 ? src[i] & srcMask : src[i];
+    };
     for (int y = rowFrom; y < rowTo; ++y) {
-        const std::uint8_t* src = g.bits.data() + static_cast<std::size_t>(y - gy) * g.pitch;
+        const std::uint8_t* src = g.Row(y - gy);
         std::uint8_t* row = target.Row(y);
         for (int i = 0; i < midFrom; ++i)
-            put(row, i, src[i]);
+            put(row, i, at(src, i));
         for (int i = midFrom; i < midTo; ++i) {
-            const unsigned b = src[i];
+            const unsigned b = at(src, i);
             row[q + i] |= static_cast<std::uint8_t>(b >> shift);
             row[q + i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
         }
-        for (int i = midTo; i < g.pitch; ++i)
-            put(row, i, src[i]);
+        for (int i = midTo; i < bytes; ++i)
+            put(row, i, at(src, i));
         row[pitch - 1] &= lastMask;
     }
 }
@@ -311,7 +382,7 @@ std::optional<char32_t> KnownCodePoint(std::string_view gbk)
 
 // Rows below the cell top where the image's first row goes: every glyph of
 // a face and size stands on the one baseline.
-int DrawTop(const Placement& p, const GlyphImage& g) { return p.cell.ascent - g.top; }
+int DrawTop(const Placement& p, const ImageRef& g) { return p.cell.ascent - g.top; }
 
 // What a strike must keep inside the cell: first the box of its hanzi, as
 // the bitmap of 国 gives it (its ink can leave a blank row of the box, as in
@@ -463,11 +534,13 @@ struct FontRasterizer::Impl {
     // The face, size and image that draw a character; none for a character
     // no face has.
     Status Choose(std::string_view gbkChar, const FontSpec& spec, std::optional<Placement>& out,
-                  const GlyphImage*& image);
+                  ImageRef& image);
 
-    Result<const GlyphImage*> Render(const Placement& p);
-    // The regular image of a glyph at p's face and size, as FreeType draws
-    // it, into g (its storage reused).
+    Result<ImageRef> Render(const Placement& p);
+    // The regular glyph at p's face and size, as FreeType draws it, in the
+    // face's slot.
+    Status LoadSlot(const Placement& p, FT_UInt glyph);
+    // LoadSlot's bitmap as an image, into g (its storage reused).
     Status LoadImage(const Placement& p, FT_UInt glyph, GlyphImage& g);
     Status SetSize(Face& f, const Placement& p);
 
@@ -877,10 +950,10 @@ Status FontRasterizer::Impl::PlanFor(const FontSpec& spec)
 }
 
 Status FontRasterizer::Impl::Choose(std::string_view gbkChar, const FontSpec& spec,
-                                    std::optional<Placement>& out, const GlyphImage*& image)
+                                    std::optional<Placement>& out, ImageRef& image)
 {
     out.reset();
-    image = nullptr;
+    image = {};
     // Trimmed here, never while one character is being chosen: the images
     // of the candidates must stay valid.
     if (glyphBytes > kGlyphCacheBytes) {
@@ -981,7 +1054,7 @@ Status FontRasterizer::Impl::SetSize(Face& f, const Placement& p)
     return Status::Ok();
 }
 
-Status FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph, GlyphImage& g)
+Status FontRasterizer::Impl::LoadSlot(const Placement& p, FT_UInt glyph)
 {
     Face& f = *p.face;
     FT_Face ft = f.ft.get();
@@ -1002,6 +1075,14 @@ Status FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph, GlyphI
     if (slot->format != FT_GLYPH_FORMAT_BITMAP)
         if (FT_Error e = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
             return Status::Fail(FtErrorText(e));
+    return Status::Ok();
+}
+
+Status FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph, GlyphImage& g)
+{
+    if (Status s = LoadSlot(p, glyph); !s)
+        return s;
+    const FT_GlyphSlot slot = p.face->ft->glyph;
     FromFtBitmap(slot->bitmap, g);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
@@ -1009,17 +1090,37 @@ Status FontRasterizer::Impl::LoadImage(const Placement& p, FT_UInt glyph, GlyphI
     return Status::Ok();
 }
 
-Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
+Result<ImageRef> FontRasterizer::Impl::Render(const Placement& p)
 {
     const unsigned flags = (p.noBitmap ? 1u : 0u) | (p.embolden ? 2u : 0u) | (p.slant ? 4u : 0u);
     const GlyphKey key{p.face->id, p.glyph,   p.strike,         p.cell.xppem, p.cell.ppem,
                        flags,      p.slant ? p.cell.ascent : 0, p.slant ? p.cell.cellHeight : 0};
     if (keepImages)
         if (auto it = glyphs.find(key); it != glyphs.end())
-            return &it->second;
+            return RefOf(it->second);
 
-    // Without the cache the one scratch image is drawn over, its storage
-    // kept: a library run draws thousands of glyphs of one size.
+    // A library run draws thousands of glyphs once each: a plain mono
+    // glyph is read where FreeType put it.
+    if (!keepImages && !p.embolden && !p.slant) {
+        if (Status s = LoadSlot(p, p.glyph); !s)
+            return s;
+        const FT_GlyphSlot slot = p.face->ft->glyph;
+        const FT_Bitmap& b = slot->bitmap;
+        if (b.pixel_mode == FT_PIXEL_MODE_MONO) {
+            const std::ptrdiff_t stride = b.pitch;
+            const std::uint8_t* first = b.buffer;
+            if (stride < 0 && b.rows > 0)  // bottom-up: row 0 is the last stored
+                first += -stride * static_cast<std::ptrdiff_t>(b.rows - 1);
+            return ImageRef{first,
+                            stride,
+                            static_cast<int>(b.width),
+                            static_cast<int>(b.rows),
+                            slot->bitmap_left,
+                            slot->bitmap_top,
+                            static_cast<int>((slot->advance.x + 32) >> 6)};
+        }
+    }
+    // Otherwise the one scratch image is drawn over, its storage kept.
     GlyphImage kept;
     GlyphImage& g = keepImages ? kept : scratch;
     if (Status s = LoadImage(p, p.glyph, g); !s)
@@ -1036,10 +1137,10 @@ Result<const GlyphImage*> FontRasterizer::Impl::Render(const Placement& p)
             g = Slant(g, italicColumns, p.cell.ascent, p.cell.cellHeight);
     }
     if (!keepImages)
-        return &scratch;
+        return RefOf(scratch);
 
     glyphBytes += g.bits.size() + sizeof(GlyphImage) + sizeof(GlyphKey);
-    return &glyphs.emplace(key, std::move(g)).first->second;
+    return RefOf(glyphs.emplace(key, std::move(g)).first->second);
 }
 
 FontRasterizer::FontRasterizer() : impl_(std::make_unique<Impl>()) {}
@@ -1050,10 +1151,9 @@ Status FontRasterizer::Impl::Draw(Target& target, std::string_view gbkChar, cons
                                   int x, int y)
 {
     std::optional<Placement> p;
-    const GlyphImage* image = nullptr;
-    if (Status s = Choose(gbkChar, spec, p, image); !s || !p)
+    ImageRef g;
+    if (Status s = Choose(gbkChar, spec, p, g); !s || !p)
         return s;
-    const GlyphImage& g = *image;
     // Far outside any bitmap either way; keeps the sums below inside int.
     constexpr int kFar = 1 << 30;
     x = std::clamp(x, -kFar, kFar);
@@ -1135,8 +1235,8 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
                                                         const FontSpec& spec)
 {
     std::optional<Placement> p;
-    const GlyphImage* image = nullptr;
-    if (Status s = impl_->Choose(gbkChar, spec, p, image); !s)
+    ImageRef ref;
+    if (Status s = impl_->Choose(gbkChar, spec, p, ref); !s)
         return s;
     if (!p)
         return Status::Fail("no face draws " + Quoted(GbkToUtf8(gbkChar)));
@@ -1147,16 +1247,17 @@ Result<FontRasterizer::FaceUse> FontRasterizer::FaceFor(std::string_view gbkChar
     use.xppem = p->cell.xppem;
     use.ascent = p->cell.ascent;
     use.strike = Impl::UsesStrike(*p);
-    const int drawTop = DrawTop(*p, *image);
-    use.baseline = drawTop + image->top;
-    use.advance = image->advance;
-    const InkBox box = FindInk(*image);
+    const int drawTop = DrawTop(*p, ref);
+    use.baseline = drawTop + ref.top;
+    use.advance = ref.advance;
+    const GlyphImage image = CopyOf(ref);
+    const InkBox box = FindInk(image);
     use.dots = box.dots;
     if (box.dots) {
         use.inkTop = drawTop + box.top;
         use.inkBottom = drawTop + box.bottom;
-        use.inkLeft = image->left + box.left;
-        use.inkRight = image->left + box.right;
+        use.inkLeft = ref.left + box.left;
+        use.inkRight = ref.left + box.right;
     }
     return use;
 }

@@ -40,23 +40,32 @@ template <class Table>
 Status RenderInto(Table& table, std::string_view gbkText, FontSpec& font,
                   const GlyphMargins& margins, const LockedSize* lock, FontRasterizer& rasterizer)
 {
-    table.texts.clear();
-    std::vector<std::string> chars = SplitGbk(gbkText);
-    if (chars.size() > static_cast<std::size_t>(kSlotCount))
-        return Status::Fail("the text has " + std::to_string(chars.size()) +
-                            " characters; at most " + std::to_string(kSlotCount) +
-                            " fit in one render");
+    // The strings of the last render are reused: a library run renders
+    // thousands of batches.
+    std::vector<std::string>& chars = table.texts;
+    SplitGbkInto(gbkText, chars);
+    if (chars.size() > static_cast<std::size_t>(kSlotCount)) {
+        const std::size_t count = chars.size();
+        chars.clear();
+        return Status::Fail("the text has " + std::to_string(count) + " characters; at most " +
+                            std::to_string(kSlotCount) + " fit in one render");
+    }
     // A glyph's size depends only on its character's byte count.
     const std::pair<int, int> sizes[2] = {GlyphSize(1, font, margins, lock),
                                           GlyphSize(2, font, margins, lock)};
-    for (const std::string& c : chars) {
-        const auto [w, h] = sizes[c.size() == 2 ? 1 : 0];
-        if (w > kMaxGlyphSide || h > kMaxGlyphSide)
-            return Status::Fail("a glyph of " + std::to_string(w) + " x " + std::to_string(h) +
-                                " dots is larger than the " + std::to_string(kMaxGlyphSide) + " x " +
-                                std::to_string(kMaxGlyphSide) + " supported");
+    const auto sizeOf = [&](const std::string& c) { return sizes[c.size() == 2 ? 1 : 0]; };
+    if (auto big = std::find_if(chars.begin(), chars.end(),
+                                [&](const std::string& c) {
+                                    const auto [w, h] = sizeOf(c);
+                                    return w > kMaxGlyphSide || h > kMaxGlyphSide;
+                                });
+        big != chars.end()) {
+        const auto [w, h] = sizeOf(*big);
+        chars.clear();
+        return Status::Fail("a glyph of " + std::to_string(w) + " x " + std::to_string(h) +
+                            " dots is larger than the " + std::to_string(kMaxGlyphSide) + " x " +
+                            std::to_string(kMaxGlyphSide) + " supported");
     }
-    table.texts = std::move(chars);
     Status status;
     try {
         for (std::size_t j = 0; j < table.texts.size(); ++j) {
