@@ -121,6 +121,14 @@ ValueTokens::ValueTokens(const GlyphDataOptions& options)
         maxLength = std::max<std::size_t>(maxLength, text.size() - offset[v]);
     }
     offset[256] = static_cast<std::uint32_t>(text.size());
+    const auto pad = [](const std::string& affix) {
+        return Padded{affix + std::string(kSlack, '\0'), affix.size()};
+    };
+    lineprefix = pad(a.lineprefix);
+    linepostfix = pad(a.linepostfix);
+    statprefix = pad(a.statprefix);
+    statpostfix = pad(a.statpostfix);
+    postfix = pad(a.postfix);
 }
 
 void AppendGlyphBlockText(std::string& out, const std::string& charText, int index,
@@ -132,11 +140,13 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     const std::size_t perLine = static_cast<std::size_t>(SaneCount(options.digicount));
     // The comment goes straight into the output: a library writes one per
     // glyph, and building it as a string of its own costs more than the values.
+    const bool guard = options.frame.guard != CommentGuard::None &&
+                       charText.find_first_of("\r\n*/") != std::string::npos;
     std::string guarded;
-    if (options.frame.guard != CommentGuard::None)
+    if (guard)
         guarded = GuardCommentText(charText, options.frame.guard);
-    const std::string& shown = options.frame.guard != CommentGuard::None ? guarded : charText;
-    char digits[16];
+    const std::string& shown = guard ? guarded : charText;
+    char digits[ValueTokens::kSlack + 16] = {};
     const std::size_t digitCount =
         static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, index).ptr - digits);
     const std::size_t commentSize =
@@ -146,16 +156,19 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
 
     // Values are copied into room reserved up front; short tokens go as one
     // fixed 16-byte copy, which is much cheaper than an append per value.
-    constexpr std::size_t kSlack = 16;
+    constexpr std::size_t kSlack = ValueTokens::kSlack;
     const std::size_t bound = lines * (a.lineprefix.size() + a.linepostfix.size() + 2) +
                               count * maxToken + commentSize + kSlack;
     std::size_t at = out.size();
     out.resize(at + bound);
     char* base = out.data();
     const char* tok = tokens.text.data();
-    const auto put = [&](const std::string& s) {
-        std::memcpy(base + at, s.data(), s.size());
-        at += s.size();
+    const auto put = [&](const ValueTokens::Padded& p) {
+        if (p.size <= kSlack)  // a constant length: a move, not a call
+            std::memcpy(base + at, p.bytes.data(), kSlack);
+        else
+            std::memcpy(base + at, p.bytes.data(), p.size);
+        at += p.size;
     };
     // Writes through char may alias anything, so what the value loop reads
     // is copied into locals first, or it is reloaded for every value.
@@ -168,7 +181,7 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     const bool fast = maxToken <= kSlack && tokens.text.size() >= kSlack;
     for (std::size_t i = 0; i < count; i += perLine) {
         const std::size_t end = std::min(count, i + perLine);
-        put(a.lineprefix);
+        put(tokens.lineprefix);
         char* w = base + at;
         for (std::size_t j = i; j + 1 < end; ++j) {
             const unsigned v = bytes[j];
@@ -186,14 +199,20 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
         const unsigned last = bytes[end - 1];
         std::memcpy(base + at, tok + tokens.offset[last], tokens.lastLength[last]);
         at += tokens.lastLength[last];
-        put(a.linepostfix);
+        put(tokens.linepostfix);
         if (end == count) {
-            put(a.statprefix);
-            put(shown);
-            put(a.statpostfix);
-            std::memcpy(base + at, digits, digitCount);
+            put(tokens.statprefix);
+            if (shown.size() <= 2) {  // a library's character
+                for (char c : shown)
+                    base[at++] = c;
+            } else {
+                std::memcpy(base + at, shown.data(), shown.size());
+                at += shown.size();
+            }
+            put(tokens.statpostfix);
+            std::memcpy(base + at, digits, kSlack);
             at += digitCount;
-            put(a.postfix);
+            put(tokens.postfix);
         }
         base[at++] = '\r';
         base[at++] = '\n';

@@ -52,6 +52,15 @@ struct ValueTokens {
     std::uint32_t offset[257];     // token v is text[offset[v], offset[v + 1])
     std::uint32_t lastLength[256]; // the token as the last value of a line
     std::size_t maxLength = 0;     // of the 256 tokens
+
+    // The affixes around the values and the comment, each followed by
+    // kSlack zero bytes, so that a short one is written as one fixed copy.
+    static constexpr std::size_t kSlack = 16;
+    struct Padded {
+        std::string bytes;
+        std::size_t size = 0;
+    };
+    Padded lineprefix, linepostfix, statprefix, statpostfix, postfix;
 };
 
 // Appends one glyph's block (data lines with the comment on the last, the

@@ -305,15 +305,18 @@ void BlitImage(MonoBitmap& target, const ImageRef& g, int gx, int gy, int clipTo
         g.width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (g.width & 7)) : std::uint8_t{0xFF};
     const std::uint8_t lastMask =
         width & 7 ? static_cast<std::uint8_t>(0xFF00 >> (width & 7)) : std::uint8_t{0xFF};
+    // Byte stores may alias anything, so the row addresses are worked out
+    // from locals, not reloaded from the bitmaps every row.
+    std::uint8_t* dst = target.Row(rowFrom);
+    const std::uint8_t* src = g.Row(rowFrom - gy);
+    const std::ptrdiff_t srcStride = g.stride;
     if (shift == 0 && q >= 0 && q + bytes <= pitch) {
         // Byte-aligned and inside: most glyphs of a library at 8k dots.
-        for (int y = rowFrom; y < rowTo; ++y) {
-            const std::uint8_t* src = g.Row(y - gy);
-            std::uint8_t* row = target.Row(y) + q;
+        for (int y = rowFrom; y < rowTo; ++y, dst += pitch, src += srcStride) {
             for (int i = 0; i < bytes - 1; ++i)
-                row[i] |= src[i];
-            row[bytes - 1] |= src[bytes - 1] & srcMask;
-            target.Row(y)[pitch - 1] &= lastMask;
+                dst[q + i] |= src[i];
+            dst[q + bytes - 1] |= src[bytes - 1] & srcMask;
+            dst[pitch - 1] &= lastMask;
         }
         return;
     }
@@ -326,9 +329,8 @@ void BlitImage(MonoBitmap& target, const ImageRef& g, int gx, int gy, int clipTo
     const auto at = [&](const std::uint8_t* src, int i) -> unsigned {
         return i == bytes - 1 ? src[i] & srcMask : src[i];
     };
-    for (int y = rowFrom; y < rowTo; ++y) {
-        const std::uint8_t* src = g.Row(y - gy);
-        std::uint8_t* row = target.Row(y);
+    for (int y = rowFrom; y < rowTo; ++y, dst += pitch, src += srcStride) {
+        std::uint8_t* row = dst;
         for (int i = 0; i < midFrom; ++i)
             put(row, i, at(src, i));
         for (int i = midFrom; i < midTo; ++i) {
