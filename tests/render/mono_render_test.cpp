@@ -98,20 +98,30 @@ TEST_P(MonoDraw, DrawsTheDotsOfTheColourBitmap)
     const std::string text = Gbk("汉中A I字g");
     auto colour = std::make_unique<GlyphTable>();
     auto mono = std::make_unique<MonoGlyphTable>();
+    // A library run keeps no images and reads plain glyphs from FreeType's
+    // slot: another way to the same dots.
+    auto unkept = std::make_unique<MonoGlyphTable>();
     for (std::size_t j = 0; j < colour->cells.size(); ++j) {
-        colour->cells[j].xOffset = mono->cells[j].xOffset = c.xOffset;
-        colour->cells[j].yOffset = mono->cells[j].yOffset = c.yOffset;
+        colour->cells[j].xOffset = mono->cells[j].xOffset = unkept->cells[j].xOffset = c.xOffset;
+        colour->cells[j].yOffset = mono->cells[j].yOffset = unkept->cells[j].yOffset = c.yOffset;
     }
     const LockedSize* lock = c.lock ? &*c.lock : nullptr;
     FontSpec colourFont = font;
     ASSERT_TRUE(RenderGlyphs(*colour, text, colourFont, c.margins, lock, rasterizer));
     ASSERT_TRUE(RenderGlyphs(*mono, text, font, c.margins, lock, rasterizer));
     ASSERT_EQ(mono->texts, colour->texts);
+    FontRasterizer fresh;
+    fresh.SetStandInFiles({kStandInFont, kTestFont});
+    fresh.KeepGlyphImages(false);
+    FontSpec unkeptFont = font;
+    ASSERT_TRUE(RenderGlyphs(*unkept, text, unkeptFont, c.margins, lock, fresh));
+    ASSERT_EQ(unkept->texts, colour->texts);
     EXPECT_EQ(font.charset, colourFont.charset);
     int lit = 0;
     for (int j = 0; j < colour->count(); ++j) {
         const Bitmap& b = colour->cells[static_cast<std::size_t>(j)].glyph;
         const MonoBitmap& m = mono->cells[static_cast<std::size_t>(j)].glyph;
+        EXPECT_TRUE(unkept->cells[static_cast<std::size_t>(j)].glyph == m) << "glyph " << j;
         ASSERT_EQ(m.width(), b.width());
         ASSERT_EQ(m.height(), b.height());
         for (int y = 0; y < b.height(); ++y)
