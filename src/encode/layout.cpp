@@ -197,7 +197,10 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
         // The last value of a line loses its separator (the trim is at most
         // the suffix, so it never reaches the value).
         const unsigned last = bytes[end - 1];
-        std::memcpy(base + at, tok + tokens.offset[last], tokens.lastLength[last]);
+        if (fast && offset[last] <= fixedUpTo)
+            std::memcpy(base + at, tok + offset[last], kSlack);
+        else
+            std::memcpy(base + at, tok + offset[last], tokens.lastLength[last]);
         at += tokens.lastLength[last];
         put(tokens.linepostfix);
         if (end == count) {
