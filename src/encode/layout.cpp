@@ -121,6 +121,12 @@ ValueTokens::ValueTokens(const GlyphDataOptions& options)
         maxLength = std::max<std::size_t>(maxLength, text.size() - offset[v]);
     }
     offset[256] = static_cast<std::uint32_t>(text.size());
+    shortTokens = maxLength <= sizeof word[0];
+    if (shortTokens)
+        for (unsigned v = 0; v < 256; ++v) {
+            length[v] = static_cast<std::uint8_t>(offset[v + 1] - offset[v]);
+            std::memcpy(&word[v], text.data() + offset[v], length[v]);
+        }
     const auto pad = [](const std::string& affix) {
         return Padded{affix + std::string(kSlack, '\0'), affix.size()};
     };
@@ -183,15 +189,25 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
         const std::size_t end = std::min(count, i + perLine);
         put(tokens.lineprefix);
         char* w = base + at;
-        for (std::size_t j = i; j + 1 < end; ++j) {
-            const unsigned v = bytes[j];
-            const std::uint32_t from = offset[v];
-            const std::uint32_t len = offset[v + 1] - from;
-            if (fast && from <= fixedUpTo)
-                std::memcpy(w, tok + from, kSlack);
-            else
-                std::memcpy(w, tok + from, len);
-            w += len;
+        if (tokens.shortTokens) {
+            const std::uint64_t* const word = tokens.word;
+            const std::uint8_t* const length = tokens.length;
+            for (std::size_t j = i; j + 1 < end; ++j) {
+                const unsigned v = bytes[j];
+                std::memcpy(w, &word[v], sizeof word[v]);
+                w += length[v];
+            }
+        } else {
+            for (std::size_t j = i; j + 1 < end; ++j) {
+                const unsigned v = bytes[j];
+                const std::uint32_t from = offset[v];
+                const std::uint32_t len = offset[v + 1] - from;
+                if (fast && from <= fixedUpTo)
+                    std::memcpy(w, tok + from, kSlack);
+                else
+                    std::memcpy(w, tok + from, len);
+                w += len;
+            }
         }
         at = static_cast<std::size_t>(w - base);
         // The last value of a line loses its separator (the trim is at most

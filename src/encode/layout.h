@@ -56,6 +56,11 @@ struct ValueTokens {
     // The affixes around the values and the comment, each followed by
     // kSlack zero bytes, so that a short one is written as one fixed copy.
     static constexpr std::size_t kSlack = 16;
+    // Where every token fits 8 bytes (hexadecimal and decimal values with
+    // short affixes), each as one word and its length: one load a value.
+    bool shortTokens = false;
+    std::uint64_t word[256] = {};
+    std::uint8_t length[256] = {};
     struct Padded {
         std::string bytes;
         std::size_t size = 0;

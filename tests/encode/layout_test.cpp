@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -163,6 +164,45 @@ INSTANTIATE_TEST_SUITE_P(
                   {"DB 00H,00H,00H,00H,00H,00H,00H,00H,00H,00H,00H,00H,00H,00H,00H,00H;",
                    "DB 00H,00H,00H,00H;\"X\",0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Values are copied in fixed-size moves where their text is short: every
+// length around those sizes, every value, must come out whole and in order.
+TEST(Layout, ValuesOfEveryTextLengthAreWrittenWhole)
+{
+    std::vector<std::uint8_t> bytes(256);
+    for (unsigned v = 0; v < 256; ++v)
+        bytes[v] = static_cast<std::uint8_t>(v * 7 + 3);  // every value, not in order
+    for (std::size_t prefix = 0; prefix <= 20; ++prefix) {
+        GlyphDataOptions o;
+        o.affixes = PresetAffixes(Preset::C51, 0);
+        o.affixes.numprefix = std::string(prefix, 'p');
+        o.affixes.lineprefix = std::string(prefix % 5, '{');
+        for (int decimal : {0, 1}) {
+            o.hexdecdot = decimal;
+            std::string expected;
+            for (std::size_t i = 0; i < bytes.size(); i += 16) {
+                expected += o.affixes.lineprefix;
+                for (std::size_t j = i; j < i + 16; ++j) {
+                    char value[8];
+                    std::snprintf(value, sizeof value, decimal ? "%d" : "%02X", bytes[j]);
+                    expected += o.affixes.numprefix + value;
+                    if (j + 1 < i + 16)
+                        expected += o.affixes.numpostfix;
+                }
+                expected += o.affixes.linepostfix;
+                if (i + 16 == bytes.size())
+                    expected += o.affixes.statprefix + "X" + o.affixes.statpostfix + "0" +
+                                o.affixes.postfix;
+                expected += "\r\n";
+            }
+            std::string text;
+            AppendGlyphBlockText(text, "X", 0, bytes.data(), bytes.size(), 16, 128, o, {},
+                                 ValueTokens(o));
+            ASSERT_EQ(text.substr(0, expected.size()), expected)
+                << "prefix " << prefix << (decimal ? ", decimal" : ", hexadecimal");
+        }
+    }
+}
 
 TEST(Layout, ZeroByteGlyphStillWritesHeaderAndEmptyLine)
 {
