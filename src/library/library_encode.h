@@ -20,6 +20,7 @@ struct LibraryData {
     std::string text;        // the text data file so far: glyph blocks, CR LF lines
     std::string binary;      // the binary records so far, bytes unchanged
     std::int64_t count = 0;  // running glyph number of the text encoders
+    bool anyValue = false;   // whether a text glyph block held a value
 };
 
 // Appends the block of every glyph of the batch, slot 0 first, numbered by

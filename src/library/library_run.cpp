@@ -173,7 +173,7 @@ public:
     // Waits for batch k (taken in order 0, 1, ...) and appends its bytes to
     // out and the blank records it shows first to blanks. Rethrows what a
     // worker threw on it.
-    Status Append(std::size_t k, std::string& out, BlankRecords& blanks)
+    Status Append(std::size_t k, std::string& out, BlankRecords& blanks, bool& anyValue)
     {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return results_[k].ready; });
@@ -183,6 +183,7 @@ public:
         if (!r.status)
             return r.status;
         MergeBlanks(r.blanks, blanks);
+        anyValue = anyValue || r.anyValue;
         std::string bytes = std::move(r.bytes);
         lock.unlock();
         out.append(bytes);
@@ -201,6 +202,7 @@ private:
         std::exception_ptr error;
         std::string bytes;
         BlankRecords blanks;
+        bool anyValue = false;
     };
 
     void Work(BatchRenderer render, std::unique_ptr<MonoGlyphTable> table)
@@ -224,6 +226,7 @@ private:
             Status status;
             std::exception_ptr error;
             BlankRecords blanks;
+            bool anyValue = false;
             try {
                 const BatchRange& batch = batches_[k];
                 status = render(BatchText(chars_, batch), *table);
@@ -239,12 +242,13 @@ private:
                     EncodeLibraryBatch(*table, request_.options, request_.header, request_.binary,
                                        data);
                     bytes = std::move(out);
+                    anyValue = data.anyValue;
                 }
             } catch (...) {
                 error = std::current_exception();
             }
             std::lock_guard lock(mutex_);
-            results_[k] = {true, std::move(status), error, std::move(bytes), std::move(blanks)};
+            results_[k] = {true, std::move(status), error, std::move(bytes), std::move(blanks), anyValue};
             done_.notify_all();
         }
     }
@@ -394,7 +398,7 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     for (std::size_t k = 0; k < batches.size(); ++k) {
         const BatchRange& batch = batches[k];
         if (workers) {
-            if (Status s = workers->Append(k, out, blanks); !s) {
+            if (Status s = workers->Append(k, out, blanks, data.anyValue); !s) {
                 outcome.status = s;
                 return outcome;
             }
@@ -425,7 +429,7 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
         }
     }
     if (framed)
-        out += ParagraphClosing(o);
+        out += ParagraphClosing(o, data.anyValue);
     files.data = std::move(out);
     if (request.binary)
         files.data += "\r\n";  // the data file is written as one line

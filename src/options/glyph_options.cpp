@@ -117,6 +117,7 @@ PresetFrame PresetFrameOf(Preset preset, std::string_view name)
     case Preset::C99:
         f.guard = CommentGuard::Block;
         f.frameLibrary = true;
+        f.emptyFill = "    0 /* no glyph has data */";
         break;
     case Preset::Sdas8051:
         // The data belongs in code memory, where MOVC reads it; a label

@@ -51,6 +51,9 @@ struct PresetFrame {
     std::string headerprefix;  // before the header line, where /* */ is no comment
     std::string prologue;      // lines before the paragraph prefix line, CR LF after each
     bool frameLibrary = false; // a text library gets the prologue and paragraph lines too
+    // The line written before the paragraph suffix when no glyph has a value:
+    // C has no empty array. It stands after all data, so no offset moves.
+    std::string emptyFill;
 
     bool operator==(const PresetFrame&) const = default;
 };
@@ -82,7 +85,7 @@ PresetFrame PresetFrameOf(Preset preset, std::string_view name = kDefaultDataNam
 // Affixes and frame of the preset, in the record's number base.
 void ApplyPreset(GlyphDataOptions& options, Preset preset, std::string_view name);
 // Custom affixes: no frame at all.
-inline PresetFrame CustomFrame() { return {CommentGuard::None, {}, {}, false}; }
+inline PresetFrame CustomFrame() { return {CommentGuard::None, {}, {}, false, {}}; }
 // The number base's share of a preset: the data prefix and suffix ("H," or
 // "," after A51 values, "0" before as31's hexadecimal ones, "0x" before C
 // and sdas8051 ones). No other affix changes.
