@@ -263,7 +263,9 @@ void TForm2::BuildUi()
     named(namebox, "namebox",
           "C99格式和sdas8051格式的数组名(C标识符); 不填时用字库文件名, 没有文件名时用 font");
     namebox->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("[A-Za-z_][A-Za-z0-9_]{0,62}"), namebox));
+        new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z0-9_]{0,%1}").arg(zorvane::kMaxDataNameLength - 1)),
+            namebox));
     namebox->setPlaceholderText(zorvane::kDefaultDataName);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);

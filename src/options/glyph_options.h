@@ -99,12 +99,19 @@ std::optional<Preset> PresetFromKey(std::string_view key);
 // The preset box's item text (UTF-8): "A51格式", "C51格式", "as31格式", ...
 const char* PresetCaption(Preset preset);
 
+// Longest data name: C99 keeps 63 characters of a name significant, and
+// every toolchain of the presets takes that many (SDCC's assembler cuts
+// symbols near 250).
+inline constexpr std::size_t kMaxDataNameLength = 63;
+
 // A name C and SDCC take as an identifier: letters, digits and '_', not
-// starting with a digit, not a keyword of C or of SDCC's 8051 dialect.
+// starting with a digit, not a keyword of C or of SDCC's 8051 dialect, at
+// most kMaxDataNameLength characters.
 bool IsCIdentifier(std::string_view name);
 // The data file's base name (without folder and extension) made an
 // identifier: every run of other characters becomes one '_', '_' at the ends
-// goes; a leading digit or a keyword gets "font_" in front. kDefaultDataName
+// goes; a leading digit or a keyword gets "font_" in front; cut to
+// kMaxDataNameLength. kDefaultDataName
 // when nothing is left (no file, or a name without letters or digits).
 std::string IdentifierFromFileName(std::string_view path);
 // name when it is given, else the data file's as above.
