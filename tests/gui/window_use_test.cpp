@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -513,6 +515,8 @@ private Q_SLOTS:
         QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        // The type column of the file dialogs.
+        QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
         TForm1& f = Open();
         for (QLineEdit* edit : {f.Edit1->lineEdit(), f.Form2->findChild<QLineEdit*>("lineprefixbox")}) {
             std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
