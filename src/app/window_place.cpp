@@ -14,6 +14,8 @@ std::optional<WindowRect> PlaceClearOf(const WindowRect& screen, const WindowRec
         {owner.x - gap - width, clampY(owner.y), width, height},
         {clampX(owner.x), keepClear.bottom() + gap, width, height},
         {clampX(owner.x), owner.y - gap - height, width, height},
+        // Over the owner's upper part: still clear of what is kept clear.
+        {clampX(owner.x), keepClear.y - gap - height, width, height},
     };
     for (const WindowRect& c : candidates)
         if (c.Inside(screen) && !c.Intersects(keepClear))

@@ -28,7 +28,8 @@ struct WindowRect {
 // A place for a window of width x height (frame included) on screen that
 // leaves keepClear uncovered, tried in this order: right of owner, left of
 // it (both top-aligned with owner as far as the screen allows), below
-// keepClear, above owner; gap pixels apart. Nothing when none fits.
+// keepClear, above owner, above keepClear; gap pixels apart. Nothing when
+// none fits.
 std::optional<WindowRect> PlaceClearOf(const WindowRect& screen, const WindowRect& owner,
                                        const WindowRect& keepClear, int width, int height,
                                        int gap = 8);

@@ -1,6 +1,7 @@
 #include "cli/option_table.h"
 
 #include "cli/commands.h"
+#include "options/glyph_options.h"
 
 namespace zorvane::cli {
 namespace {
@@ -10,6 +11,7 @@ constexpr unsigned kDataCmds = kGlyphsCmd | kPictureCmd | kLibraryCmd | kDecodeC
 constexpr unsigned kWriteCmds = kGlyphsCmd | kPictureCmd | kLibraryCmd;           // data and index files
 
 constexpr const char* kPresets[] = {"a51", "c51", "as31", "c99", "sdas8051"};  // in the order of Preset
+static_assert(kMaxDataNameLength == 63, "--name's expected text names the limit");
 constexpr const char* kTables[] = {"gb2312", "ascii", "gb2312-all", "gbk"};
 
 const OptionRow kOptionRows[] = {
@@ -56,7 +58,8 @@ const OptionRow kOptionRows[] = {
              "sdas8051 takes as written, in the number base",
      .section = Section::Format, .commands = kDataCmds},
     {.id = kOptName, .name = "name", .arg = Arg::Text, .metavar = "IDENT",
-     .expected = "a C identifier (letters, digits and _, not starting with a digit, not a keyword)",
+     .expected = "a C identifier (letters, digits and _, not starting with a digit, not a keyword, "
+                 "63 characters at most)",
      .defaultText = "the base name of -o FILE made an identifier, else font",
      .help = "the array (c99) or label (sdas8051: _IDENT) the data is found by",
      .section = Section::Format, .commands = kDataCmds},

@@ -366,6 +366,9 @@ std::optional<int> ParseArgs(int argc, char** argv, Parsed& parsed, Io io)
         case kOptSettings: parsed.settings = arg; break;
         case kOptPreset: preset = static_cast<Preset>(v.choice); break;
         case kOptName:
+            if (arg.size() > kMaxDataNameLength)
+                return Usage(io, cmd, name + ": a name has at most " + std::to_string(kMaxDataNameLength) +
+                                          " characters, this one " + std::to_string(arg.size()));
             if (!IsCIdentifier(arg))
                 return Usage(io, cmd, name + ": \"" + arg + "\" is not " + ExpectedValue(*row));
             parsed.name = arg;

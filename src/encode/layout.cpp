@@ -58,8 +58,10 @@ std::string ParagraphOpening(const GlyphDataOptions& options)
     return options.frame.prologue + options.affixes.paraprefix + "\r\n";
 }
 
-std::string ParagraphClosing(const GlyphDataOptions& options)
+std::string ParagraphClosing(const GlyphDataOptions& options, bool anyValue)
 {
+    if (!anyValue && !options.frame.emptyFill.empty())
+        return options.frame.emptyFill + "\r\n" + options.affixes.parapostfix + "\r\n";
     return options.affixes.parapostfix + "\r\n";
 }
 
@@ -284,7 +286,7 @@ std::string EncodeGlyphsText(const GlyphTable& table, const GlyphDataOptions& op
         AppendGlyphBlockText(out, table.texts[static_cast<std::size_t>(i)], i, bytes.data(),
                              bytes.size(), glyph.width(), glyph.height(), options, header, tokens);
     }
-    out += ParagraphClosing(options);
+    out += ParagraphClosing(options, bytesTotal > 0);
     return out;
 }
 

@@ -37,9 +37,10 @@ std::vector<std::string> BuildNumberedIndexLines(const std::vector<NumberedText>
                                                  int indexcount);
 
 // What stands before the glyph blocks: the preset's prologue and the
-// paragraph prefix line; and after them: the paragraph suffix line.
+// paragraph prefix line; and after them: the paragraph suffix line, with
+// the preset's stand-in value first when the glyphs gave no value at all.
 std::string ParagraphOpening(const GlyphDataOptions& options);
-std::string ParagraphClosing(const GlyphDataOptions& options);
+std::string ParagraphClosing(const GlyphDataOptions& options, bool anyValue);
 
 // Value text of one byte: two upper-case hex digits or plain decimal.
 void AppendValue(std::string& out, unsigned value, int hexdecdot);

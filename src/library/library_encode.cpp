@@ -32,6 +32,7 @@ void EncodeLibraryText(const MonoGlyphTable& table, const GlyphDataOptions& opti
         const MonoBitmap& glyph = table.cells[static_cast<std::size_t>(i)].glyph;
         bytes.clear();
         ScanGlyphInto(glyph, o.scan(), bytes);
+        data.anyValue = data.anyValue || !bytes.empty();
         AppendGlyphBlockText(data.text, table.texts[static_cast<std::size_t>(i)],
                              static_cast<int>(data.count), bytes.data(), bytes.size(),
                              glyph.width(), glyph.height(), o, header, tokens);

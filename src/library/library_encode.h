@@ -30,6 +30,7 @@ struct LibraryData {
     std::string binary;      // the binary records so far, bytes unchanged
     std::int64_t count = 0;  // running glyph number of the text encoders
     std::optional<TextEncoding> encoding;  // made by the first text batch
+    bool anyValue = false;   // whether a text glyph block held a value
 };
 
 // Appends the block of every glyph of the batch, slot 0 first, numbered by

@@ -175,7 +175,7 @@ public:
     // Waits for batch k (taken in order 0, 1, ...) and appends its bytes to
     // out and the blank records it shows first to blanks. Rethrows what a
     // worker threw on it.
-    Status Append(std::size_t k, std::string& out, BlankRecords& blanks)
+    Status Append(std::size_t k, std::string& out, BlankRecords& blanks, bool& anyValue)
     {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return results_[k].ready; });
@@ -185,6 +185,7 @@ public:
         if (!r.status)
             return r.status;
         MergeBlanks(r.blanks, blanks);
+        anyValue = anyValue || r.anyValue;
         std::string bytes = std::move(r.bytes);
         lock.unlock();
         out.append(bytes);
@@ -203,6 +204,7 @@ private:
         std::exception_ptr error;
         std::string bytes;
         BlankRecords blanks;
+        bool anyValue = false;
     };
 
     void Work(BatchRenderer render, std::unique_ptr<MonoGlyphTable> table)
@@ -227,6 +229,7 @@ private:
             Status status;
             std::exception_ptr error;
             BlankRecords blanks;
+            bool anyValue = false;
             try {
                 const BatchRange& batch = batches_[k];
                 status = render(BatchText(chars_, batch), *table);
@@ -236,17 +239,19 @@ private:
                     NoteBlanks(*table, request_.options.scan(), blanks);
                 if (status) {
                     data.count = static_cast<std::int64_t>(batch.begin);
+                    data.anyValue = false;  // of this batch; data is kept across batches
                     std::string& out = request_.binary ? data.binary : data.text;
                     out = std::move(bytes);
                     EncodeLibraryBatch(*table, request_.options, request_.header, request_.binary,
                                        data);
                     bytes = std::move(out);
+                    anyValue = data.anyValue;
                 }
             } catch (...) {
                 error = std::current_exception();
             }
             std::lock_guard lock(mutex_);
-            results_[k] = {true, std::move(status), error, std::move(bytes), std::move(blanks)};
+            results_[k] = {true, std::move(status), error, std::move(bytes), std::move(blanks), anyValue};
             done_.notify_all();
         }
     }
@@ -396,7 +401,7 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
     for (std::size_t k = 0; k < batches.size(); ++k) {
         const BatchRange& batch = batches[k];
         if (workers) {
-            if (Status s = workers->Append(k, out, blanks); !s) {
+            if (Status s = workers->Append(k, out, blanks, data.anyValue); !s) {
                 outcome.status = s;
                 return outcome;
             }
@@ -427,7 +432,7 @@ LibraryOutcome BuildLibrary(const LibraryRequest& request, GlyphTable& table,
         }
     }
     if (framed)
-        out += ParagraphClosing(o);
+        out += ParagraphClosing(o, data.anyValue);
     files.data = std::move(out);
     if (request.binary)
         files.data += "\r\n";  // the data file is written as one line

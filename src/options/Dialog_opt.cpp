@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
+
 #include "base/settings.h"
 #include "options/option_settings.h"
 #include "base/gbk.h"
@@ -120,7 +122,6 @@ void TForm2::BuildUi()
                       "Noto Sans CJK SC"});
     font.setPixelSize(12);
     setFont(font);
-    setFixedSize(597, 325);
 
     const auto named = [](QWidget* w, const char* name, const char* hint = nullptr) {
         w->setObjectName(name);
@@ -246,12 +247,22 @@ void TForm2::BuildUi()
     auto* custom = group("自定义格式");
     ComboBox1 = new QComboBox(this);
     named(ComboBox1, "ComboBox1", "输出数据格式");
-    // As wide as A51格式 and C51格式 need, so 自定义格式 keeps its place; the
-    // list opens wide enough for the longer names after them.
+    // As wide as its longest name needs; the column and the dialog grow by
+    // what that takes beyond A51格式 and C51格式, so 自定义格式 and the edits
+    // keep their room.
     ComboBox1->addItems({zorvane::PresetCaption(Preset::A51), zorvane::PresetCaption(Preset::C51)});
-    ComboBox1->setFixedWidth(ComboBox1->sizeHint().width());
+    const int classicWidth = ComboBox1->sizeHint().width();
+    const auto widestName = [this](int from) {
+        int widest = 0;
+        for (int i = from; i < ComboBox1->count(); ++i)
+            widest = std::max(widest, ComboBox1->fontMetrics().horizontalAdvance(ComboBox1->itemText(i)));
+        return widest;
+    };
+    const int classicName = widestName(0);
     for (int i = 2; i < zorvane::kPresetCount; ++i)
         ComboBox1->addItem(zorvane::PresetCaption(static_cast<Preset>(i)));
+    const int presetRoom = std::max(0, widestName(0) - classicName);
+    ComboBox1->setFixedWidth(classicWidth + presetRoom);
     ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) + 8);
     userdefinebox = new QCheckBox("自定义格式", this);
     named(userdefinebox, "userdefinebox");
@@ -263,7 +274,9 @@ void TForm2::BuildUi()
     named(namebox, "namebox",
           "C99格式和sdas8051格式的数组名(C标识符); 不填时用字库文件名, 没有文件名时用 font");
     namebox->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("[A-Za-z_][A-Za-z0-9_]{0,62}"), namebox));
+        new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z0-9_]{0,%1}").arg(zorvane::kMaxDataNameLength - 1)),
+            namebox));
     namebox->setPlaceholderText(zorvane::kDefaultDataName);
     customLayout->addWidget(ComboBox1, 0, 0);
     customLayout->addWidget(userdefinebox, 0, 1);
@@ -356,7 +369,8 @@ void TForm2::BuildUi()
     };
     fixedWidth(column1, 94);
     fixedWidth(column2, 134);
-    custom->setFixedWidth(179);
+    custom->setFixedWidth(179 + presetRoom);
+    setFixedSize(597 + presetRoom, 325);
     columns->addWidget(custom);
     fixedWidth(column4, 156);
 

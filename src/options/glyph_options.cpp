@@ -117,6 +117,7 @@ PresetFrame PresetFrameOf(Preset preset, std::string_view name)
     case Preset::C99:
         f.guard = CommentGuard::Block;
         f.frameLibrary = true;
+        f.emptyFill = "    0 /* no glyph has data */";
         break;
     case Preset::Sdas8051:
         // The data belongs in code memory, where MOVC reads it; a label
@@ -172,7 +173,7 @@ const char* PresetCaption(Preset preset) { return Info(preset).caption; }
 
 bool IsCIdentifier(std::string_view name)
 {
-    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+    if (name.empty() || name.size() > kMaxDataNameLength || (name[0] >= '0' && name[0] <= '9'))
         return false;
     if (!std::all_of(name.begin(), name.end(), IdentChar))
         return false;
@@ -198,8 +199,11 @@ std::string IdentifierFromFileName(std::string_view path)
         id.pop_back();
     if (id.empty())
         return kDefaultDataName;
-    if (!IsCIdentifier(id))
+    if (!IsCIdentifier(id.substr(0, kMaxDataNameLength)))
         id = std::string(kDefaultDataName) + "_" + id;
+    id.resize(std::min(id.size(), kMaxDataNameLength));
+    while (id.back() == '_')
+        id.pop_back();
     return id;
 }
 

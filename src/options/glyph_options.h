@@ -51,6 +51,9 @@ struct PresetFrame {
     std::string headerprefix;  // before the header line, where /* */ is no comment
     std::string prologue;      // lines before the paragraph prefix line, CR LF after each
     bool frameLibrary = false; // a text library gets the prologue and paragraph lines too
+    // The line written before the paragraph suffix when no glyph has a value:
+    // C has no empty array. It stands after all data, so no offset moves.
+    std::string emptyFill;
 
     bool operator==(const PresetFrame&) const = default;
 };
@@ -82,7 +85,7 @@ PresetFrame PresetFrameOf(Preset preset, std::string_view name = kDefaultDataNam
 // Affixes and frame of the preset, in the record's number base.
 void ApplyPreset(GlyphDataOptions& options, Preset preset, std::string_view name);
 // Custom affixes: no frame at all.
-inline PresetFrame CustomFrame() { return {CommentGuard::None, {}, {}, false}; }
+inline PresetFrame CustomFrame() { return {CommentGuard::None, {}, {}, false, {}}; }
 // The number base's share of a preset: the data prefix and suffix ("H," or
 // "," after A51 values, "0" before as31's hexadecimal ones, "0x" before C
 // and sdas8051 ones). No other affix changes.
@@ -96,12 +99,19 @@ std::optional<Preset> PresetFromKey(std::string_view key);
 // The preset box's item text (UTF-8): "A51格式", "C51格式", "as31格式", ...
 const char* PresetCaption(Preset preset);
 
+// Longest data name: C99 keeps 63 characters of a name significant, and
+// every toolchain of the presets takes that many (SDCC's assembler cuts
+// symbols near 250).
+inline constexpr std::size_t kMaxDataNameLength = 63;
+
 // A name C and SDCC take as an identifier: letters, digits and '_', not
-// starting with a digit, not a keyword of C or of SDCC's 8051 dialect.
+// starting with a digit, not a keyword of C or of SDCC's 8051 dialect, at
+// most kMaxDataNameLength characters.
 bool IsCIdentifier(std::string_view name);
 // The data file's base name (without folder and extension) made an
 // identifier: every run of other characters becomes one '_', '_' at the ends
-// goes; a leading digit or a keyword gets "font_" in front. kDefaultDataName
+// goes; a leading digit or a keyword gets "font_" in front; cut to
+// kMaxDataNameLength. kDefaultDataName
 // when nothing is left (no file, or a name without letters or digits).
 std::string IdentifierFromFileName(std::string_view path);
 // name when it is given, else the data file's as above.

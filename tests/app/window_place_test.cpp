@@ -24,7 +24,8 @@ TEST(WindowPlace, TakesTheFirstPlaceTheScreenAllows)
         {"screen with the window at its right edge: left of it",
          {-700, 0, 1630, 1080}, WindowRect{193 - 8 - kW, 110, kW, kH}},
         {"tall screen: below the text row", {0, 0, 1280, 1024}, WindowRect{193, 487, kW, kH}},
-        {"no room anywhere", {0, 0, 1280, 800}, std::nullopt},
+        {"1280 x 800: over the panel, above the text row", {0, 0, 1280, 800}, WindowRect{193, 88, kW, kH}},
+        {"no room anywhere", {0, 100, 1280, 700}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,6 +48,7 @@ TEST(Cli, UsageErrorsExitTwoWithTheUsageLine)
         {"preview", "--pixel", "2", "A", "-o", "x.png"},
         {"glyphs", "--preset", "c99", "--name", "my-font", "A"},
         {"glyphs", "--name", "int", "A"},
+        {"glyphs", "--name", std::string(64, 'a'), "A"},
         {"library", "--table", "gb2312", "--slots", "-o", "x"},
         {"library", "--text", "AB", "--binary", "--slots", "-o", "x"},
         {"library", "--table", "gb2312", "--binary", "--slots", "--sort", "-o", "x"},
@@ -237,6 +238,10 @@ TEST(Cli, BadNameAndSlotsWithoutBinaryNameTheProblem)
     const CliRun name = Cli({"glyphs", "--preset", "sdas8051", "--name", "2x", "A"});
     EXPECT_EQ(name.code, 2);
     EXPECT_NE(name.err.find("--name: \"2x\" is not a C identifier"), std::string::npos) << name.err;
+    const CliRun longName = Cli({"glyphs", "--preset", "c99", "--name", std::string(64, 'a'), "A"});
+    EXPECT_EQ(longName.code, 2);
+    EXPECT_NE(longName.err.find("--name: a name has at most 63 characters, this one 64"), std::string::npos)
+        << longName.err;
     const CliRun slots = Cli({"library", "--table", "gbk", "--slots", "-o", "x"});
     EXPECT_EQ(slots.code, 2);
     EXPECT_NE(slots.err.find("--slots goes with --binary"), std::string::npos) << slots.err;

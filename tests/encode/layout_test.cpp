@@ -387,6 +387,11 @@ TEST(DataName, IsTheIdentifierGivenOrTheFileBaseName)
         EXPECT_TRUE(IsCIdentifier(DataName("", file))) << file;
     }
     EXPECT_EQ(DataName("given", "out/hello.h"), "given");
+    // Long names are cut to what every toolchain keeps, never ending in '_'.
+    const std::string a62(62, 'a');
+    EXPECT_EQ(DataName("", a62 + "aaaaaaaa.h"), a62 + "a");
+    EXPECT_EQ(DataName("", a62 + "-b.h"), a62);
+    EXPECT_EQ(DataName("", "16" + a62 + ".h"), "font_16" + a62.substr(0, 56));
 }
 
 TEST(DataName, CIdentifiers)
@@ -396,6 +401,8 @@ TEST(DataName, CIdentifiers)
     for (const char* bad : {"", "1font", "my-font", "f.h", "int", "static", "_Bool", "bool",
                             "__code", "__x", "\xD6\xD0", "a b"})
         EXPECT_FALSE(IsCIdentifier(bad)) << bad;
+    EXPECT_TRUE(IsCIdentifier(std::string(kMaxDataNameLength, 'a')));
+    EXPECT_FALSE(IsCIdentifier(std::string(kMaxDataNameLength + 1, 'a')));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -420,6 +422,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<double>("scale");
         for (const char* state : {"first start", "largest sizes", "negative sizes", "locked", "graphics mode", "options", "options custom",
+                                  "options longest preset",
                                   "new picture", "about", "library"}) {
             QTest::newRow(state) << QString::fromUtf8(state) << 1.0;
             QTest::newRow(QByteArray(state) + " larger") << QString::fromUtf8(state) << 1.4;
@@ -468,6 +471,16 @@ private Q_SLOTS:
         } else if (state == QLatin1String("options custom")) {
             window = f.Form2;
             f.Form2->findChild<QCheckBox*>("userdefinebox")->click();
+        } else if (state == QLatin1String("options longest preset")) {
+            window = f.Form2;
+            QComboBox* presets = f.Form2->findChild<QComboBox*>("ComboBox1");
+            int longest = 0;
+            for (int i = 0; i < presets->count(); ++i)
+                if (presets->fontMetrics().horizontalAdvance(presets->itemText(i)) >
+                    presets->fontMetrics().horizontalAdvance(presets->itemText(longest)))
+                    longest = i;
+            presets->setCurrentIndex(longest);
+            f.Form2->findChild<QLineEdit*>("namebox")->setText(QStringLiteral("font"));
         } else if (state == QLatin1String("new picture")) {
             window = f.Form3;
             f.Form3->newwidth->setText(QStringLiteral("4096"));
@@ -502,6 +515,8 @@ private Q_SLOTS:
         QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        // The type column of the file dialogs.
+        QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
         TForm1& f = Open();
         for (QLineEdit* edit : {f.Edit1->lineEdit(), f.Form2->findChild<QLineEdit*>("lineprefixbox")}) {
             std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());

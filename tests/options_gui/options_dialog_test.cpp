@@ -100,7 +100,9 @@ private Q_SLOTS:
     {
         TForm2 form(Path());
         QCOMPARE(form.windowTitle(), QString("字模选项"));
-        QCOMPARE(form.size(), QSize(597, 325));
+        // The classic 597 x 325, wider by what the longer preset names need.
+        QCOMPARE(form.height(), 325);
+        QVERIFY(form.width() >= 597);
         QVERIFY(!form.isModal());
         QCOMPARE(Item(form, "mirrordot"), 0);
         QCOMPARE(Item(form, "orderdot"), 1);

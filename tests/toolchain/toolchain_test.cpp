@@ -256,6 +256,32 @@ TEST(ToolchainC99, TheArrayLinksFromItsOwnFile)
         GTEST_SKIP() << "neither gcc nor sdcc is installed (scripts/setup installs them)";
 }
 
+// C has no empty array: a file whose glyphs hold no byte (no text, or
+// glyphs 0 dots wide) still compiles, the library's threaded run included.
+TEST(ToolchainC99, NoGlyphDataStillCompiles)
+{
+    if (!test::HaveTool("gcc"))
+        GTEST_SKIP() << "gcc is not installed (scripts/setup installs it)";
+    const std::vector<std::vector<std::string>> cases = {
+        {"glyphs", ""},
+        {"glyphs", "--width", "0", "A "},
+        {"library", "--text", ""},
+        {"library", "--width", "0", "--jobs", "4", "--text", std::string(300, 'A')},  // three batches
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        std::vector<std::string> args = {c[0], "--font-file", kFont, "--preset", "c99", "-o", dir / "empty.h"};
+        args.insert(args.end(), c.begin() + 1, c.end());  // a glyphs text last
+        const test::CliRun made = test::Cli(args);
+        ASSERT_EQ(made.code, 0) << made.err;
+        test::WriteFile(dir.path() / "main.c",
+                        "#include \"empty.h\"\nint main(void) { return (int)sizeof empty - 1; }\n");
+        const test::ToolRun r =
+            test::RunIn(dir.path(), "gcc -std=c99 -Wall -Wextra -Werror -pedantic -o main main.c && ./main");
+        EXPECT_EQ(r.status, 0) << c[0] << " " << c[1].substr(0, 8) << "\n" << r.output << "\n" << test::ReadFile(dir / "empty.h");
+    }
+}
+
 std::vector<Case> AllCases()
 {
     std::vector<Case> cases;
