@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "render/font_lookup_cache.h"
 #include "render/font_spec.h"
 #include "base/gbk.h"
 
@@ -26,11 +28,12 @@ using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetFree>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetFree>;
 
 // Lists installed fonts only: FcFontList applies no configured substitution.
-FontSetPtr List(FcPattern* pattern, FcObjectSet* objects)
+// A null config is the current one, started first.
+FontSetPtr List(FcPattern* pattern, FcObjectSet* objects, FcConfig* config = nullptr)
 {
-    if (!FcInit())
+    if (!config && !FcInit())
         return nullptr;
-    return FontSetPtr(FcFontList(nullptr, pattern, objects));
+    return FontSetPtr(FcFontList(config, pattern, objects));
 }
 
 int IntOr(FcPattern* p, const char* object, int fallback)
@@ -78,20 +81,17 @@ int StylePenalty(FcPattern* p)
     return score;
 }
 
-}  // namespace
-
-std::vector<FaceFile> FindFamilyFaces(std::string_view family)
+// FindFamilyFaces as fontconfig answers it under config; none when
+// fontconfig cannot start.
+std::optional<std::vector<FaceFile>> AskFamilyFaces(FcConfig* config, const std::string& name)
 {
-    if (family.empty())
-        return {};
     PatternPtr pattern(FcPatternCreate());
-    const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
                                           FC_SCALABLE, FC_FONTFORMAT, FC_PIXEL_SIZE, nullptr));
-    FontSetPtr set = List(pattern.get(), objects.get());
+    FontSetPtr set = List(pattern.get(), objects.get(), config);
     if (!set)
-        return {};
+        return std::nullopt;
 
     struct Candidate {
         int penalty;
@@ -116,7 +116,7 @@ std::vector<FaceFile> FindFamilyFaces(std::string_view family)
         all.push_back({StylePenalty(p), {path, IntOr(p, FC_INDEX, 0), scalable == FcTrue, pcfPixelSize}});
     }
     if (all.empty())
-        return {};
+        return std::vector<FaceFile>{};
     std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.penalty != b.penalty)
             return a.penalty < b.penalty;
@@ -127,12 +127,22 @@ std::vector<FaceFile> FindFamilyFaces(std::string_view family)
         return a.file.index < b.file.index;
     });
     if (all.front().file.scalable)
-        return {all.front().file};
+        return std::vector<FaceFile>{all.front().file};
     std::vector<FaceFile> strikes;
     for (const Candidate& c : all)
         if (!c.file.scalable && c.penalty == all.front().penalty)
             strikes.push_back(c.file);
     return strikes;
+}
+
+}  // namespace
+
+std::vector<FaceFile> FindFamilyFaces(std::string_view family)
+{
+    if (family.empty())
+        return {};
+    // A miss keeps the stand-ins' answers too: the next run needs them.
+    return RememberedFamilyFaces(std::string(family), SongStandInFamilies(), AskFamilyFaces);
 }
 
 bool IsSongName(std::string_view gbk)
