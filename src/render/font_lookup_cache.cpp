@@ -116,6 +116,26 @@ std::optional<std::optional<std::string>> ParseOptionalText(std::string_view s)
     return std::optional<std::string>(std::move(*u));
 }
 
+std::string OptionalInt(const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; }
+
+// "-" for none, else a number; false when it is neither.
+bool ParseOptionalInt(std::string_view s, std::optional<int>& out)
+{
+    out.reset();
+    if (s == "-")
+        return true;
+    out = Number<int>(s);
+    return out.has_value();
+}
+
+// Exact: the shortest text that reads back as the same double.
+std::string DoubleText(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 // How stat sees a path: "-" when it cannot, else what changes when the file
 // or folder does (a folder's times change when an entry comes or goes).
 std::string StatText(const std::string& path)
@@ -137,7 +157,7 @@ std::string StatText(const std::string& path)
 struct Answers {
     std::optional<std::string> cwd;  // when a configured folder is relative
     std::map<std::string, std::string> paths;  // path -> StatText
-    std::map<std::string, std::vector<FaceFile>> families;
+    std::map<std::string, std::vector<ListedFace>> families;
 };
 
 std::string Serialize(const Answers& a)
@@ -151,24 +171,40 @@ std::string Serialize(const Answers& a)
         out += "path " + Escape(path) + " " + state + "\n";
     for (const auto& [family, faces] : a.families) {
         out += "family " + Escape(family) + " " + std::to_string(faces.size()) + "\n";
-        for (const FaceFile& f : faces)
-            out += "face " + Escape(f.path) + " " + std::to_string(f.index) + " " + (f.scalable ? "1" : "0") +
-                   " " + std::to_string(f.pcfPixelSize) + "\n";
+        for (const ListedFace& f : faces)
+            out += "face " + Escape(f.file) + " " + OptionalInt(f.index) + " " + OptionalInt(f.weight) + " " +
+                   OptionalInt(f.slant) + " " + OptionalInt(f.width) + " " +
+                   (f.scalable ? (*f.scalable ? "1" : "0") : "-") + " " + OptionalText(f.format) + " " +
+                   (f.onlyPixelSize ? DoubleText(*f.onlyPixelSize) : "-") + "\n";
     }
     out += "end\n";
     return out;
 }
 
-std::optional<FaceFile> ParseFace(const std::vector<std::string_view>& f)
+std::optional<ListedFace> ParseFace(const std::vector<std::string_view>& f)
 {
-    if (f.size() != 5 || f[0] != "face" || (f[3] != "0" && f[3] != "1"))
+    if (f.size() != 9 || f[0] != "face")
         return std::nullopt;
-    auto path = Unescape(f[1]);
-    const auto index = Number<int>(f[2]);
-    const auto pixels = Number<int>(f[4]);
-    if (!path || path->empty() || !index || *index < 0 || !pixels || *pixels < 0)
+    ListedFace face;
+    auto file = Unescape(f[1]);
+    auto format = ParseOptionalText(f[7]);
+    if (!file || file->empty() || !format || !ParseOptionalInt(f[2], face.index) ||
+        !ParseOptionalInt(f[3], face.weight) || !ParseOptionalInt(f[4], face.slant) ||
+        !ParseOptionalInt(f[5], face.width))
         return std::nullopt;
-    return FaceFile{std::move(*path), *index, f[3] == "1", *pixels};
+    face.file = std::move(*file);
+    face.format = std::move(*format);
+    if (f[6] == "1" || f[6] == "0")
+        face.scalable = f[6] == "1";
+    else if (f[6] != "-")
+        return std::nullopt;
+    if (f[8] != "-") {
+        const auto size = Number<double>(f[8]);
+        if (!size)
+            return std::nullopt;
+        face.onlyPixelSize = *size;
+    }
+    return face;
 }
 
 std::optional<std::string> WorkingFolder()
@@ -222,11 +258,11 @@ std::optional<Answers> ParseAndCheck(std::string_view text)
         if (!family || !count || *count > kMaxFacesPerFamily || a.families.size() == kMaxFamilies ||
             a.families.count(*family))
             return std::nullopt;
-        std::vector<FaceFile>& faces = a.families[*family];
+        std::vector<ListedFace>& faces = a.families[*family];
         for (std::size_t k = 0; k < *count; ++k) {
             auto face = ParseFace(next());
             // Every face's file was recorded with the answer.
-            if (!face || !a.paths.count(face->path))
+            if (!face || !a.paths.count(face->file))
                 return std::nullopt;
             faces.push_back(std::move(*face));
         }
@@ -452,8 +488,8 @@ void Remember(const std::string& path, const std::set<std::string>& names, const
     if (!after || after->paths != before->paths || after->cwd != before->cwd)
         return;
     for (const auto& [family, faces] : before->families)
-        for (const FaceFile& face : faces)
-            before->paths.emplace(face.path, StatText(face.path));
+        for (const ListedFace& face : faces)
+            before->paths.emplace(face.file, StatText(face.file));
     const std::string bytes = Serialize(*before);
     if (bytes.size() <= kMaxFileBytes)
         (void)SaveFile(path, bytes, 0600u);
@@ -482,8 +518,8 @@ std::string FontLookupCachePath()
     return base + "/zorvane/font-faces";
 }
 
-std::vector<FaceFile> RememberedFamilyFaces(const std::string& family, const std::vector<std::string>& alsoKeep,
-                                            const FamilyLookup& lookup)
+std::vector<ListedFace> RememberedFamilyList(const std::string& family, const std::vector<std::string>& alsoKeep,
+                                             const FamilyLookup& lookup)
 {
     static State s;
     const std::lock_guard lock(s.mutex);
@@ -498,7 +534,7 @@ std::vector<FaceFile> RememberedFamilyFaces(const std::string& family, const std
         if (const auto it = s.cache->families.find(family); it != s.cache->families.end())
             return it->second;
 
-    std::optional<std::vector<FaceFile>> answer = lookup(nullptr, family);
+    std::optional<std::vector<ListedFace>> answer = lookup(nullptr, family);
     if (!answer)
         return {};
     if (!path.empty()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The faces found for a family, kept between runs in a small file, because
+// fontconfig's list of a family's faces, kept between runs in a small file, because
 // loading fontconfig's configuration costs more than the rest of a short
 // run. The file records every file and folder fontconfig's answer rests on,
 // as stat saw it, and the environment that names them; one that differs in
@@ -13,23 +13,38 @@
 #include <string>
 #include <vector>
 
-#include "render/font_faces.h"
-
 namespace zorvane {
 
-// The faces of a family under a configuration; none when fontconfig cannot
-// start (config null: the current one, fontconfig started first).
-using FamilyLookup = std::function<std::optional<std::vector<FaceFile>>(FcConfig* config,
-                                                                        const std::string& family)>;
+// One face fontconfig lists for a family: the values choosing among them
+// reads, as fontconfig gave them (none where the pattern had no such value).
+// What is kept is fontconfig's answer, not what this program made of it.
+struct ListedFace {
+    std::string file;
+    std::optional<int> index;
+    std::optional<int> weight;
+    std::optional<int> slant;
+    std::optional<int> width;
+    std::optional<bool> scalable;
+    std::optional<std::string> format;
+    std::optional<double> onlyPixelSize;  // when PIXEL_SIZE has one value
+
+    bool operator==(const ListedFace&) const = default;
+};
+
+// The faces fontconfig lists for a family under config (null: the current
+// one, fontconfig started first); none when fontconfig cannot start.
+using FamilyLookup = std::function<std::optional<std::vector<ListedFace>>(FcConfig* config,
+                                                                          const std::string& family)>;
 
 // What lookup gives for family under the current configuration: from the
 // cache file when it holds the family and all it rests on is as it was.
 // Otherwise lookup is asked, and the answers for family, alsoKeep and the
 // families the file held are written to the file, when its folder is this
-// user's own and can be written. Thread-safe.
-std::vector<FaceFile> RememberedFamilyFaces(const std::string& family,
-                                            const std::vector<std::string>& alsoKeep,
-                                            const FamilyLookup& lookup);
+// user's own and can be written. Empty when fontconfig cannot start.
+// Thread-safe.
+std::vector<ListedFace> RememberedFamilyList(const std::string& family,
+                                             const std::vector<std::string>& alsoKeep,
+                                             const FamilyLookup& lookup);
 
 // $XDG_CACHE_HOME/zorvane/font-faces (~/.cache/zorvane when it is not set);
 // empty when neither names an absolute folder.
