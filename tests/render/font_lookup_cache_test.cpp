@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "support/test_util.h"
+
+extern char** environ;
 
 namespace zorvane {
 namespace {
@@ -57,13 +60,19 @@ public:
     std::map<std::string, std::string>& env() { return env_; }
 
     // `zorvane-cli glyphs` in the test face, under env (and extra, which
-    // wins), with only those variables set.
+    // wins); of this process's own variables, none that names fontconfig's
+    // files or the cache is passed on.
     ToolRun Glyphs(const std::map<std::string, std::string>& extraEnv = {}) const
     {
         std::map<std::string, std::string> all = env_;
         for (const auto& [k, v] : extraEnv)
             all[k] = v;
         std::vector<std::string> vars;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view var(*e);
+            if (var.rfind("FONTCONFIG_", 0) != 0 && var.rfind("XDG_", 0) != 0 && var.rfind("HOME=", 0) != 0)
+                vars.emplace_back(var);
+        }
         for (const auto& [k, v] : all)
             vars.push_back(k + "=" + v);
         std::vector<char*> envp;
