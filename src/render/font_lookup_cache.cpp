@@ -400,15 +400,24 @@ std::vector<std::string> IncludeCandidates(std::string name, const std::string& 
     return out;
 }
 
+// The files and folders a configuration names: those it was read from, and
+// its font and cache folders.
+std::set<std::string> ConfigPaths(FcConfig* config)
+{
+    std::set<std::string> paths;
+    for (FcStrList* list : {FcConfigGetConfigFiles(config), FcConfigGetConfigDirs(config),
+                            FcConfigGetFontDirs(config), FcConfigGetCacheDirs(config)})
+        for (std::string& s : Strings(list))
+            paths.insert(std::move(s));
+    return paths;
+}
+
 // The files and folders a configuration's answers rest on, as stat sees
 // them now; none when a configuration file cannot be read again.
 std::optional<Answers> Dependencies(FcConfig* config)
 {
-    std::set<std::string> paths;
+    std::set<std::string> paths = ConfigPaths(config);
     const std::vector<std::string> configFiles = Strings(FcConfigGetConfigFiles(config));
-    for (FcStrList* list : {FcConfigGetConfigDirs(config), FcConfigGetFontDirs(config), FcConfigGetCacheDirs(config)})
-        for (std::string& s : Strings(list))
-            paths.insert(std::move(s));
     std::set<std::string> searchDirs;
     if (const auto path = Env("FONTCONFIG_PATH")) {
         std::string_view rest = *path;
@@ -420,7 +429,6 @@ std::optional<Answers> Dependencies(FcConfig* config)
         }
     }
     for (const std::string& f : configFiles) {
-        paths.insert(f);
         if (const std::size_t slash = f.rfind('/'); slash != std::string::npos && slash > 0)
             searchDirs.insert(f.substr(0, slash));
     }
@@ -482,11 +490,18 @@ void Remember(const std::string& path, const std::set<std::string>& names, const
         auto faces = lookup(fresh.get(), name);
         if (!faces)
             return;
-        before->families[name] = std::move(*faces);
+        // One too large to be read back would spoil the file for the rest.
+        if (faces->size() <= kMaxFacesPerFamily)
+            before->families[name] = std::move(*faces);
     }
-    const std::optional<Answers> after = Dependencies(fresh.get());
-    if (!after || after->paths != before->paths || after->cwd != before->cwd)
-        return;
+    // The new configuration read no file the old one did not, and nothing
+    // recorded has changed since.
+    for (const std::string& p : ConfigPaths(fresh.get()))
+        if (!p.empty() && !before->paths.count(p))
+            return;
+    for (const auto& [p, state] : before->paths)
+        if (StatText(p) != state)
+            return;
     for (const auto& [family, faces] : before->families)
         for (const ListedFace& face : faces)
             before->paths.emplace(face.file, StatText(face.file));
