@@ -58,6 +58,7 @@ public:
     fs::path cacheFile() const { return fs::path(env_.at("XDG_CACHE_HOME")) / "zorvane" / "font-faces"; }
     std::string operator/(const std::string& name) const { return dir_ / name; }
     std::map<std::string, std::string>& env() { return env_; }
+    void RunIn(const std::string& folder) { cwd_ = folder; }
 
     // `zorvane-cli glyphs` in the test face, under env (and extra, which
     // wins); of this process's own variables, none that names fontconfig's
@@ -91,6 +92,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!cwd_.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, cwd_.c_str());
         ToolRun r;
         pid_t pid;
         int status = 0;
@@ -109,6 +112,7 @@ public:
 private:
     test::TempDir dir_;
     std::map<std::string, std::string> env_;
+    std::string cwd_;
     mutable int fresh_ = 0;
 };
 
@@ -183,6 +187,25 @@ TEST(FontLookupCache, AnyChangeItRestsOnIsSeen)
     }
 }
 
+// A font folder named from the working folder: the answer holds only there.
+TEST(FontLookupCache, AFolderNamedFromTheWorkingFolderHoldsOnlyThere)
+{
+    FontSetup s;
+    std::string text = test::ReadFile(s.config());
+    const std::string absolute = "<dir>" + s.fonts().string() + "</dir>";
+    text.replace(text.find(absolute), absolute.size(), "<dir prefix=\"cwd\">fonts</dir>");
+    test::WriteFile(s.config(), text);
+    s.RunIn(s.fonts().parent_path().string());
+    const ToolRun there = s.Glyphs();
+    ASSERT_EQ(there.code, 0) << there.err;
+    EXPECT_EQ(s.Glyphs(), there);
+    fs::create_directories(s / "elsewhere");
+    s.RunIn(s / "elsewhere");
+    const ToolRun elsewhere = s.Glyphs();
+    EXPECT_EQ(elsewhere, s.Asked());
+    EXPECT_NE(elsewhere, there);
+}
+
 // A cache file that is cut short, garbled, hostile or not this user's own
 // is not used: fontconfig is asked, and a good file written in its place.
 TEST(FontLookupCache, AFileNotToBeTrustedIsNotUsed)
@@ -246,6 +269,10 @@ TEST(FontLookupCache, NoUsableFolderStillAnswers)
     fs::permissions(s / "shared/zorvane", fs::perms::all);
     EXPECT_EQ(s.Glyphs({{"XDG_CACHE_HOME", s / "shared"}}), asked);
     EXPECT_TRUE(fs::is_empty(s / "shared/zorvane"));
+
+    // With every path moved under another root, no file is read or written.
+    EXPECT_EQ(s.Glyphs({{"FONTCONFIG_SYSROOT", "/"}, {"XDG_CACHE_HOME", s / "rooted"}}), asked);
+    EXPECT_FALSE(fs::exists(s / "rooted/zorvane/font-faces"));
 
     // A link where the file goes is left alone, not written through.
     fs::create_directories(s / "linked/zorvane");
