@@ -2,7 +2,8 @@
 // `--help`, which starts the same program and draws nothing. The two run in
 // turn, so both meet the same machine load. The runs keep their cache (the
 // faces fontconfig found) in a folder of their own, filled by a first run
-// that is not counted: the figure is that of every run but a user's first.
+// that is not counted: x_help is that of every run but a user's first, and
+// miss_x_help that of a first run, after fonts or configuration changed.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -70,22 +71,27 @@ void BM_CliGlyphsStartup(benchmark::State& state)
     const bool warm = RunCli({"glyphs", "I"}, envp) >= 0;
     double glyphs = 0;
     double help = 0;
+    double miss = 0;  // a first run, which asks fontconfig and writes the cache
     for (auto _ : state) {
         const double h = RunCli({"--help"}, envp);
         const double g = RunCli({"glyphs", "I"}, envp);
-        if (!warm || h < 0 || g < 0) {
+        fs::remove_all(cache);
+        const double m = RunCli({"glyphs", "I"}, envp);
+        if (!warm || h < 0 || g < 0 || m < 0) {
             state.SkipWithError("zorvane-cli did not run");
             fs::remove_all(cache);
             return;
         }
         help += h;
         glyphs += g;
+        miss += m;
         state.SetIterationTime(g);
     }
     fs::remove_all(cache);
     const double n = static_cast<double>(state.iterations());
     state.counters["x_help"] = glyphs / help;
     state.counters["help_ms"] = 1000 * help / n;
+    state.counters["miss_x_help"] = miss / help;
 }
 BENCHMARK(BM_CliGlyphsStartup)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
