@@ -222,7 +222,7 @@ void PendingFile::Discard()
     tmp_.clear();
 }
 
-Result<PendingFile> PendingFile::Create(const std::string& path)
+Result<PendingFile> PendingFile::Create(const std::string& path, std::optional<unsigned> fixedMode)
 {
     if (path.empty())
         return Status::Fail("no file name given");
@@ -240,11 +240,11 @@ Result<PendingFile> PendingFile::Create(const std::string& path)
     PendingFile f;
     f.path_ = path;
     f.dest_ = target->string();
-    f.keepMode_ = existed;
-    f.mode_ = existed ? (st.st_mode & 07777) : 0;
+    f.keepMode_ = existed || fixedMode;
+    f.mode_ = fixedMode ? (*fixedMode & 07777) : existed ? (st.st_mode & 07777) : 0;
     const fs::path dir = FolderOf(*target);
     // New files get 0666 less the umask; a replaced file keeps its mode.
-    const mode_t mode = existed ? 0600 : 0666;
+    const mode_t mode = existed || fixedMode ? 0600 : 0666;
     // Unnamed until it is complete: a run killed before then leaves nothing.
     f.fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (f.fd_ >= 0) {
@@ -408,9 +408,16 @@ Status SaveFiles(const std::vector<FileToSave>& files)
     return PendingFile::CommitAll(pending);
 }
 
-Status SaveFile(const std::string& path, std::string_view bytes)
+Status SaveFile(const std::string& path, std::string_view bytes, std::optional<unsigned> mode)
 {
-    return SaveFiles({{path, bytes}});
+    if (!mode)
+        return SaveFiles({{path, bytes}});
+    Result<PendingFile> f = PendingFile::Create(path, mode);
+    if (!f)
+        return f.status();
+    if (Status s = f->Write(bytes); !s)
+        return s;
+    return f->Commit();
 }
 
 std::string SizeText(std::uintmax_t bytes)

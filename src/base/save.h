@@ -4,6 +4,7 @@
 // place, so a failure never leaves a partial file or touches the old one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,9 @@ std::vector<std::string> ExistingFiles(const std::vector<std::string>& paths);
 
 // Writes bytes to path atomically. On failure the old file is intact, no
 // temporary file is left, and the message names the path and the reason.
-Status SaveFile(const std::string& path, std::string_view bytes);
+// mode, when given, is the file's mode whatever it was before (no umask).
+Status SaveFile(const std::string& path, std::string_view bytes,
+                std::optional<unsigned> mode = std::nullopt);
 
 // Writes several files so that either all of them are replaced or, when any
 // write fails, none is: every temporary file is complete before the first
@@ -67,7 +70,9 @@ public:
     PendingFile& operator=(const PendingFile&) = delete;
 
     // Opens the temporary file for path; fails naming path and the reason.
-    static Result<PendingFile> Create(const std::string& path);
+    // mode, when given, replaces the rule above: the file gets exactly it.
+    static Result<PendingFile> Create(const std::string& path,
+                                      std::optional<unsigned> mode = std::nullopt);
     // Appends bytes; a failure (a full disk) names the path.
     Status Write(std::string_view bytes);
     // Puts the file in place of its target.
@@ -86,7 +91,7 @@ private:
     std::string tmp_;   // its name while it has one
     int fd_ = -1;
     bool named_ = false;     // the temporary file has a name (tmp_) to remove
-    bool keepMode_ = false;  // the target exists: its mode is kept
+    bool keepMode_ = false;  // mode_ is set on the file (the target's, or one given)
     unsigned mode_ = 0;
 };
 

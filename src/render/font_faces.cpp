@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "render/font_lookup_cache.h"
 #include "render/font_spec.h"
 #include "base/gbk.h"
 
@@ -26,17 +28,12 @@ using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetFree>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetFree>;
 
 // Lists installed fonts only: FcFontList applies no configured substitution.
-FontSetPtr List(FcPattern* pattern, FcObjectSet* objects)
+// A null config is the current one, started first.
+FontSetPtr List(FcPattern* pattern, FcObjectSet* objects, FcConfig* config = nullptr)
 {
-    if (!FcInit())
+    if (!config && !FcInit())
         return nullptr;
-    return FontSetPtr(FcFontList(nullptr, pattern, objects));
-}
-
-int IntOr(FcPattern* p, const char* object, int fallback)
-{
-    int v;
-    return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+    return FontSetPtr(FcFontList(config, pattern, objects));
 }
 
 std::string StringOr(FcPattern* p, const char* object, int n, std::string fallback)
@@ -64,56 +61,78 @@ bool LessIgnoreCase(const std::string& a, const std::string& b)
     return c;
 }
 
+std::optional<int> IntOf(FcPattern* p, const char* object)
+{
+    int v;
+    return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? std::optional<int>(v) : std::nullopt;
+}
+
+// The installed faces of a family under config, as fontconfig lists them;
+// none when fontconfig cannot start.
+std::optional<std::vector<ListedFace>> ListFamily(FcConfig* config, const std::string& name)
+{
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                                          FC_SCALABLE, FC_FONTFORMAT, FC_PIXEL_SIZE, nullptr));
+    FontSetPtr set = List(pattern.get(), objects.get(), config);
+    if (!set)
+        return std::nullopt;
+    std::vector<ListedFace> out;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        ListedFace f;
+        f.file = StringOr(p, FC_FILE, 0, "");
+        if (f.file.empty())
+            continue;  // nothing to open
+        f.index = IntOf(p, FC_INDEX);
+        f.weight = IntOf(p, FC_WEIGHT);
+        f.slant = IntOf(p, FC_SLANT);
+        f.width = IntOf(p, FC_WIDTH);
+        FcBool b;
+        if (FcPatternGetBool(p, FC_SCALABLE, 0, &b) == FcResultMatch)
+            f.scalable = b == FcTrue;
+        FcChar8* format;
+        if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) == FcResultMatch && format)
+            f.format = reinterpret_cast<const char*>(format);
+        double size;
+        if (FcPatternGetDouble(p, FC_PIXEL_SIZE, 1, &size) == FcResultNoId &&
+            FcPatternGetDouble(p, FC_PIXEL_SIZE, 0, &size) == FcResultMatch)
+            f.onlyPixelSize = size;
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
 // Lower is more regular: upright, normal width, weight nearest Regular.
 // Type 1 files come last; they lack the OS/2 metrics the cell rule needs.
-int StylePenalty(FcPattern* p)
+int StylePenalty(const ListedFace& f)
 {
     int score = 0;
-    if (IntOr(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN)
+    if (f.slant.value_or(FC_SLANT_ROMAN) != FC_SLANT_ROMAN)
         score += 1000;
-    score += std::abs(IntOr(p, FC_WIDTH, FC_WIDTH_NORMAL) - FC_WIDTH_NORMAL) * 2;
-    score += std::abs(IntOr(p, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
-    if (StringOr(p, FC_FONTFORMAT, 0, "") == "Type 1")
+    score += std::abs(f.width.value_or(FC_WIDTH_NORMAL) - FC_WIDTH_NORMAL) * 2;
+    score += std::abs(f.weight.value_or(FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
+    if (f.format == "Type 1")
         score += 5;
     return score;
 }
 
-}  // namespace
-
-std::vector<FaceFile> FindFamilyFaces(std::string_view family)
+std::vector<FaceFile> ChooseFaces(const std::vector<ListedFace>& listed)
 {
-    if (family.empty())
-        return {};
-    PatternPtr pattern(FcPatternCreate());
-    const std::string name(family);
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
-                                          FC_SCALABLE, FC_FONTFORMAT, FC_PIXEL_SIZE, nullptr));
-    FontSetPtr set = List(pattern.get(), objects.get());
-    if (!set)
-        return {};
-
     struct Candidate {
         int penalty;
         FaceFile file;
     };
     std::vector<Candidate> all;
-    for (int i = 0; i < set->nfont; ++i) {
-        FcPattern* p = set->fonts[i];
-        std::string path = StringOr(p, FC_FILE, 0, "");
-        if (path.empty())
-            continue;
-        FcBool scalable = FcTrue;
-        FcPatternGetBool(p, FC_SCALABLE, 0, &scalable);
+    for (const ListedFace& f : listed) {
+        const bool scalable = f.scalable.value_or(true);
         // A PCF file holds one strike; fontconfig lists its PIXEL_SIZE.
         int pcfPixelSize = 0;
-        double size = 0;
-        if (scalable != FcTrue && StringOr(p, FC_FONTFORMAT, 0, "") == "PCF" &&
-            FcPatternGetDouble(p, FC_PIXEL_SIZE, 1, &size) == FcResultNoId &&
-            FcPatternGetDouble(p, FC_PIXEL_SIZE, 0, &size) == FcResultMatch && size >= 1 &&
-            size < 32768 && size == static_cast<int>(size))
+        if (const double size = f.onlyPixelSize.value_or(0); !scalable && f.format == "PCF" && size >= 1 &&
+                                                             size < 32768 && size == static_cast<int>(size))
             pcfPixelSize = static_cast<int>(size);
-        all.push_back({StylePenalty(p), {path, IntOr(p, FC_INDEX, 0), scalable == FcTrue, pcfPixelSize}});
+        all.push_back({StylePenalty(f), {f.file, f.index.value_or(0), scalable, pcfPixelSize}});
     }
     if (all.empty())
         return {};
@@ -133,6 +152,16 @@ std::vector<FaceFile> FindFamilyFaces(std::string_view family)
         if (!c.file.scalable && c.penalty == all.front().penalty)
             strikes.push_back(c.file);
     return strikes;
+}
+
+}  // namespace
+
+std::vector<FaceFile> FindFamilyFaces(std::string_view family)
+{
+    if (family.empty())
+        return {};
+    // A miss keeps the stand-ins' answers too: the next run needs them.
+    return ChooseFaces(RememberedFamilyList(std::string(family), SongStandInFamilies(), ListFamily));
 }
 
 bool IsSongName(std::string_view gbk)

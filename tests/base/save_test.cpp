@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,26 @@ TEST(SaveFile, ReplacesTheFileAndLeavesNoTemporaryFile)
     ASSERT_TRUE(SaveFile(path, std::string("new\0\r\n", 6)));
     EXPECT_EQ(test::ReadFile(path), std::string("new\0\r\n", 6));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A given mode is the file's, new or replaced, whatever the umask says.
+TEST(SaveFile, AGivenModeIsExactlyTheFilesMode)
+{
+    test::TempDir dir;
+    const std::string path = dir / "private";
+    const mode_t old = ::umask(0);
+    const Status created = SaveFile(path, "a", 0600u);
+    ::umask(old);
+    ASSERT_TRUE(created) << created.message();
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(path, fs::perms::all);
+    ASSERT_TRUE(SaveFile(path, "b", 0600u));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::ReadFile(path), "b");
+    // Without one, a replaced file keeps its mode.
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read);
+    ASSERT_TRUE(SaveFile(path, "c"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_all | fs::perms::group_read);
 }
 
 TEST(SaveFile, FailuresNameThePathAndKeepTheOldFile)
