@@ -370,17 +370,24 @@ QWidget* TForm1::BuildTopBand()
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setFixedSize(94, 86);
     row->addWidget(GroupBox1, 0, Qt::AlignTop);
-    const auto small = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
-                           int bx, int by) {
-        b = ToolButton(GroupBox1, name, hint, icon, 19, 13);
+    // The arrows repeat while held; the turns and flips sit in the cross's
+    // corners: the font row has no room left for them once every face name
+    // and size shows whole.
+    enum class Held { Repeats, Once };
+    const auto place = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
+                           int bx, int by, Held held) {
+        b = ToolButton(GroupBox1, name, hint, icon, 19, held == Held::Repeats ? 13 : 15);
         b->setAutoRaise(false);
-        b->setAutoRepeat(true);
+        b->setAutoRepeat(held == Held::Repeats);
         b->move(bx, by);
     };
-    small(upbutton, "upbutton", QStringLiteral("向上移动一格"), IconKind::ArrowUp, 26, 19);
-    small(leftbutton, "leftbutton", QStringLiteral("向左移动一格"), IconKind::ArrowLeft, 6, 39);
-    small(rightbutton, "rightbutton", QStringLiteral("向右移动一格"), IconKind::ArrowRight, 46, 39);
-    small(downbutton, "downbutton", QStringLiteral("向下移动一格"), IconKind::ArrowDown, 26, 59);
+    place(upbutton, "upbutton", QStringLiteral("向上移动一格"), IconKind::ArrowUp, 26, 19, Held::Repeats);
+    place(leftbutton, "leftbutton", QStringLiteral("向左移动一格"),
+          IconKind::ArrowLeft, 6, 39, Held::Repeats);
+    place(rightbutton, "rightbutton", QStringLiteral("向右移动一格"),
+          IconKind::ArrowRight, 46, 39, Held::Repeats);
+    place(downbutton, "downbutton", QStringLiteral("向下移动一格"),
+          IconKind::ArrowDown, 26, 59, Held::Repeats);
     centerbutton = new QToolButton(GroupBox1);
     centerbutton->setObjectName("centerbutton");
     centerbutton->setText(QStringLiteral("R"));
@@ -389,18 +396,11 @@ QWidget* TForm1::BuildTopBand()
     centerbutton->setFocusPolicy(Qt::NoFocus);
     centerbutton->setStyleSheet(QStringLiteral("QToolButton { color: #d01010; font-weight: bold; }"
                                                "QToolButton:disabled { color: #a8a8a8; }"));
-    // The turns and flips in the cross's corners: the font row has no room
-    // left for them once every face name and size shows whole.
-    const auto corner = [&](QToolButton*& b, const char* name, const QString& hint, IconKind icon,
-                            int bx, int by) {
-        b = ToolButton(GroupBox1, name, hint, icon, 19, 15);
-        b->setAutoRaise(false);
-        b->move(bx, by);
-    };
-    corner(lbutton, "lbutton", QStringLiteral("文字左旋90度"), IconKind::RotateLeft, 6, 19);
-    corner(rbutton, "rbutton", QStringLiteral("文字右旋90度"), IconKind::RotateRight, 46, 19);
-    corner(hbutton, "hbutton", QStringLiteral("文字水平翻转"), IconKind::FlipHorizontal, 6, 59);
-    corner(vbutton, "vbutton", QStringLiteral("文字垂直翻转"), IconKind::FlipVertical, 46, 59);
+    place(lbutton, "lbutton", QStringLiteral("文字左旋90度"), IconKind::RotateLeft, 6, 19, Held::Once);
+    place(rbutton, "rbutton", QStringLiteral("文字右旋90度"), IconKind::RotateRight, 46, 19, Held::Once);
+    place(hbutton, "hbutton", QStringLiteral("文字水平翻转"),
+          IconKind::FlipHorizontal, 6, 59, Held::Once);
+    place(vbutton, "vbutton", QStringLiteral("文字垂直翻转"), IconKind::FlipVertical, 46, 59, Held::Once);
     shrinkbutton = ToolButton(GroupBox1, "shrinkbutton", QStringLiteral("压缩图像周围的空白"),
                               IconKind::Shrink, 24, 20);
     shrinkbutton->setAutoRaise(false);
