@@ -33,7 +33,7 @@ public:
     // The same dots lit in packed rows.
     Status DrawChar(MonoBitmap& target, std::string_view gbkChar, const FontSpec& spec, int x, int y);
 
-    // Whether spec's face (or font file) can be used as named; the command
+    // Whether the FontSpec's face (or font file) can be used as named; the command
     // line refuses an unknown face instead of substituting it. Fails with
     // `font not found: "NAME"` and the reason.
     Status CheckFace(const FontSpec& spec);
