@@ -344,18 +344,11 @@ void BlitImage(MonoBitmap& target, const ImageRef& g, int gx, int gy, int clipTo
     }
 }
 
-void FillRows(Bitmap& target, int x0, int x1, int y0, int y1)
-{
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, target.width());
-    y0 = std::max(y0, 0);
-    y1 = std::min(y1, target.height());
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            target.Row(y)[x] = kBlack;
-}
+void LightDot(Bitmap& target, int x, int y) { target.Row(y)[x] = kBlack; }
+void LightDot(MonoBitmap& target, int x, int y) { target.Light(x, y); }
 
-void FillRows(MonoBitmap& target, int x0, int x1, int y0, int y1)
+template <class Target>
+void FillRows(Target& target, int x0, int x1, int y0, int y1)
 {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, target.width());
@@ -363,7 +356,7 @@ void FillRows(MonoBitmap& target, int x0, int x1, int y0, int y1)
     y1 = std::min(y1, target.height());
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            target.Light(x, y);
+            LightDot(target, x, y);
 }
 
 int RoundDiv(long long a, long long b)
@@ -432,10 +425,10 @@ struct FontRasterizer::Impl {
     // The baseline the stand-ins share, by cell (ppem, xppem).
     std::map<std::pair<int, int>, int> songBaselines;
 
-    // What Choose works out from the spec alone, kept for the next character
-    // in the same spec: a library run asks for thousands in one.
+    // What Choose works out from the FontSpec alone, kept for the next
+    // character in the same font: a library run asks for thousands in one.
     struct Plan {
-        // The fields of the spec Choose reads.
+        // The FontSpec fields Choose reads.
         std::string fontFile;
         int faceIndex = 0;
         std::string faceName;
