@@ -172,13 +172,19 @@ void ScanRows(const std::uint8_t* rows, std::size_t pitch, int w, int h, const S
     }
 }
 
-}  // namespace
-
-void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
+template <class Glyph>
+void AppendScan(const Glyph& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
 {
     const std::size_t base = out.size();
     out.resize(base + ScanByteCount(glyph.width(), glyph.height(), scan.changeorder));
     ScanGlyphTo(glyph, scan, out.data() + base);
+}
+
+}  // namespace
+
+void ScanGlyphInto(const Bitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
+{
+    AppendScan(glyph, scan, out);
 }
 
 void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst)
@@ -201,9 +207,7 @@ void ScanGlyphTo(const Bitmap& glyph, const ScanOptions& scan, std::uint8_t* dst
 
 void ScanGlyphInto(const MonoBitmap& glyph, const ScanOptions& scan, std::vector<std::uint8_t>& out)
 {
-    const std::size_t base = out.size();
-    out.resize(base + ScanByteCount(glyph.width(), glyph.height(), scan.changeorder));
-    ScanGlyphTo(glyph, scan, out.data() + base);
+    AppendScan(glyph, scan, out);
 }
 
 void ScanGlyphTo(const MonoBitmap& glyph, const ScanOptions& scan, std::uint8_t* dst)
