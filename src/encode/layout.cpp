@@ -181,12 +181,11 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
     // Writes through char may alias anything, so what the value loop reads
     // is copied into locals first, or it is reloaded for every value.
     const std::uint32_t* const offset = tokens.offset;
-    // Tokens starting at or before this take the fixed copy: it may read
-    // past the token's end, never past the table.
-    const std::size_t fixedUpTo = maxToken <= kSlack && tokens.text.size() >= kSlack
-                                      ? tokens.text.size() - kSlack
-                                      : 0;
-    const bool fast = maxToken <= kSlack && tokens.text.size() >= kSlack;
+    // Tokens starting before this take the fixed copy: it may read past the
+    // token's end, never past the table.
+    const std::size_t fixedEnd = maxToken <= kSlack && tokens.text.size() >= kSlack
+                                     ? tokens.text.size() - kSlack + 1
+                                     : 0;
     for (std::size_t i = 0; i < count; i += perLine) {
         const std::size_t end = std::min(count, i + perLine);
         put(tokens.lineprefix);
@@ -204,7 +203,7 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
                 const unsigned v = bytes[j];
                 const std::uint32_t from = offset[v];
                 const std::uint32_t len = offset[v + 1] - from;
-                if (fast && from <= fixedUpTo)
+                if (from < fixedEnd)
                     std::memcpy(w, tok + from, kSlack);
                 else
                     std::memcpy(w, tok + from, len);
@@ -215,7 +214,7 @@ void AppendGlyphBlockText(std::string& out, const std::string& charText, int ind
         // The last value of a line loses its separator (the trim is at most
         // the suffix, so it never reaches the value).
         const unsigned last = bytes[end - 1];
-        if (fast && offset[last] <= fixedUpTo)
+        if (offset[last] < fixedEnd)
             std::memcpy(base + at, tok + offset[last], kSlack);
         else
             std::memcpy(base + at, tok + offset[last], tokens.lastLength[last]);
