@@ -457,19 +457,24 @@ Result<std::string> ReadFileBytes(const std::string& path, std::uintmax_t maxByt
         // Read in one piece: a large file is not copied while a buffer grows.
         std::string bytes(static_cast<std::size_t>(size), '\0');
         std::size_t have = 0;
+        // A read that a signal cut short is tried again.
+        const auto readSome = [&](char* into, std::size_t count) {
+            ssize_t n;
+            do
+                n = ::read(fd, into, count);
+            while (n < 0 && errno == EINTR);
+            return n;
+        };
         while (true) {
             if (have == bytes.size()) {
                 // The size said it all unless the file grows while it is read:
                 // look for more before making room for it.
                 char probe[4096];
-                const ssize_t n = ::read(fd, probe, sizeof probe);
+                const ssize_t n = readSome(probe, sizeof probe);
                 if (n == 0)
                     break;
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
+                if (n < 0)
                     return Status::Fail(path + ": cannot read: " + Reason(errno));
-                }
                 if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
                     return tooLarge(bytes.size() + static_cast<std::size_t>(n));
                 const std::uintmax_t grown = bytes.size() + std::max<std::uintmax_t>(1u << 16, bytes.size() / 2);
@@ -478,14 +483,11 @@ Result<std::string> ReadFileBytes(const std::string& path, std::uintmax_t maxByt
                 have += static_cast<std::size_t>(n);
                 continue;
             }
-            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            const ssize_t n = readSome(bytes.data() + have, bytes.size() - have);
             if (n == 0)
                 break;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+            if (n < 0)
                 return Status::Fail(path + ": cannot read: " + Reason(errno));
-            }
             have += static_cast<std::size_t>(n);
         }
         bytes.resize(have);
