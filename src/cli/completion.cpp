@@ -125,7 +125,7 @@ std::string SingleQuoted(const std::string& text)
     return out;
 }
 
-// A description or message inside an _arguments spec: brackets and colons
+// A description or message inside an _arguments entry: brackets and colons
 // would end it early.
 std::string ZshEscaped(const std::string& text)
 {
@@ -149,7 +149,7 @@ std::string ZshAction(const OptionRow& row)
     return " ";
 }
 
-// One _arguments spec: '(-o --output)'{-o+,--output=}'[help]:FILE:_files'.
+// One _arguments entry: '(-o --output)'{-o+,--output=}'[help]:FILE:_files'.
 std::string ZshSpec(const OptionRow& row)
 {
     const bool value = row.arg != Arg::None;

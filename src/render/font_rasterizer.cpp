@@ -462,7 +462,7 @@ struct FontRasterizer::Impl {
         }
     };
     std::optional<Plan> plan;
-    // The plan for spec, made when the last one was for another; fails as
+    // The plan for the FontSpec, made when the last one was for another; fails as
     // Choose does when a given font file cannot be opened.
     Status PlanFor(const FontSpec& spec);
 
@@ -512,7 +512,7 @@ struct FontRasterizer::Impl {
         p.slant = spec.italic && !p.face->italicStyle;
     }
     // Whether face f of a stand-in draws the cell; sets p up for it.
-    // cell: SongCellMetrics of spec, worked out once per character.
+    // cell: SongCellMetrics of the FontSpec, worked out once per character.
     bool StandInFace(const StandIn& standIn, Face* f, const FontSpec& spec,
                      const CellMetrics& cell, Placement& p);
     // The first stand-in that draws the cell sets the baseline for all of
